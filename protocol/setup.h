@@ -1,0 +1,18 @@
+// Positions from their text form: board, side to move, castling rights, en-passant square.
+#pragma once
+
+#include "board/position.h"
+
+// Builds the position the four fields describe. Returns 1 when the rest of the engine can play
+// it; 0 (with position unspecified) for a position it cannot handle. Implausible en-passant
+// squares and castling rights without their king and rook are dropped, not refused.
+int buildPosition(Position& position, const char* board, char side, const char* castling,
+                  const char* enPassant);
+
+// Makes the described position the current one and the start of a new game record. Returns 0
+// and changes nothing when buildPosition refuses it.
+int setupPosition(const char* board, char side, const char* castling, const char* enPassant);
+
+// 1 when the record's invariants hold: one king a side first in its list, lists matching the
+// board, counts, material and key as derivePosition would give them.
+int positionIsConsistent(const Position& position);
