@@ -1,8 +1,9 @@
 # make run: build (Release) and start the engine.  make test: build with sanitizers, run every test.
 # make bench: build (Release) and run the benchmarks.
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean
+.PHONY: all build run test bench e2e install clean
 
 all: build
 
@@ -20,6 +21,15 @@ test:
 
 bench: build
 	@for script in tools/bench/*.sh; do echo "== $$script"; sh "$$script" build || exit 1; done
+
+# Falconte against Fairy-Max in the real xboard GUI, headless; installs what it needs.
+e2e: build
+	sh tools/e2e/run.sh
+
+# Installs under $(PREFIX) (DESTDIR is honoured): the program with its settings and book in
+# lib/falconte, a link in bin, the manual page in share/man/man6.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build build-asan

@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Plays Falconte against Fairy-Max in the real xboard GUI, headless under Xvfb, and checks that
+every game ended normally: no forfeit, no loss on time, no false claim, no engine crash, every
+Falconte move announced in a form xboard reads, thinking output in the saved PGN.
+
+Usage: xboardMatch.py BUILD_DIR OUT_DIR [GAMES]. Exit status 0 when every check passes.
+The PGN, xboard's debug log and the engine's exit log stay in OUT_DIR."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+XBOARD = shutil.which("xboard") or "/usr/games/xboard"
+FAIRYMAX = shutil.which("fairymax") or "/usr/games/fairymax"
+MATCH_SECONDS = 1500  # two games at 40 moves in 1 minute take well under this
+
+
+def run_match(build_dir, out_dir, games):
+    engine_dir = os.path.join(out_dir, "engine")
+    os.makedirs(engine_dir, exist_ok=True)
+    for name in ("falconte", "Start.obk"):
+        source = os.path.join(build_dir, name)
+        if os.path.exists(source):
+            shutil.copy2(source, engine_dir)
+    # xboard does not notice an engine that dies mid-game, so the wrapper records how it ended.
+    # It ignores SIGTERM so that it outlives xboard's shutdown signal and sees the exit status.
+    wrapper = os.path.join(engine_dir, "run-falconte.sh")
+    with open(wrapper, "w") as f:
+        f.write("#!/bin/sh\ntrap '' TERM\n./falconte xboard\n"
+                "echo \"exit $?\" >> ../engine-exit.log\n")
+    os.chmod(wrapper, 0o755)
+    for name in ("games.pgn", "xboard.log", "engine-exit.log"):
+        path = os.path.join(out_dir, name)
+        if os.path.exists(path):
+            os.remove(path)
+    command = ["xvfb-run", "-a", XBOARD,
+               "-fcp", "./run-falconte.sh", "-fd", engine_dir,
+               "-scp", FAIRYMAX,
+               "-mg", str(games), "-tc", "1", "-mps", "40",
+               "-sgf", os.path.join(out_dir, "games.pgn"),
+               "-xexit", "-noGUI", "-autoCallFlag", "true", "-testClaims", "true",
+               "-matchPause", "2000", "-saveSettingsOnExit", "false",
+               "-debug", "-nameOfDebugFile", os.path.join(out_dir, "xboard.log")]
+    with open(os.path.join(out_dir, "xboard-output.txt"), "w") as out:
+        try:
+            subprocess.run(command, stdout=out, stderr=subprocess.STDOUT, cwd=out_dir,
+                           timeout=MATCH_SECONDS, check=False)
+        except subprocess.TimeoutExpired:
+            return f"xboard did not finish within {MATCH_SECONDS} seconds"
+    return None
+
+
+def read_games(pgn_text):
+    games = []
+    for block in re.split(r"\n(?=\[Event )", pgn_text.strip()):
+        if not block.strip():
+            continue
+        tags = dict(re.findall(r'^\[(\w+) "(.*)"\]', block, re.M))
+        body = "\n".join(line for line in block.splitlines() if not line.startswith("["))
+        games.append((tags, body))
+    return games
+
+
+def moves_with_comments(body):
+    """Yields (ply, comment) for every comment that follows a move; ply 1 is white's first."""
+    ply = 0
+    for token in re.finditer(r"\{([^}]*)\}|(\d+\.(?:\.\.)?)|(\S+)", body):
+        comment, number, word = token.groups()
+        if comment is not None:
+            if ply:
+                yield ply, comment.strip()
+        elif word and not re.match(r"^(1-0|0-1|1/2-1/2|\*)$", word):
+            ply += 1
+
+
+BAD_REASONS = ("Forfeit", "illegal", "Illegal", "False", "flag fell", "wins on time", "crash")
+
+
+def check(out_dir, games_wanted):
+    problems = []
+    figures = []
+    pgn_path = os.path.join(out_dir, "games.pgn")
+    if not os.path.exists(pgn_path):
+        return ["no PGN was saved"], figures
+    games = read_games(open(pgn_path, encoding="latin-1").read())
+    if len(games) < games_wanted:
+        problems.append(f"{len(games)} games saved, {games_wanted} wanted")
+    for number, (tags, body) in enumerate(games, 1):
+        falconte_white = tags.get("White", "").lower().startswith("falconte")
+        result = tags.get("Result", "*")
+        reason = re.findall(r"\{([^{}]*)\}\s*(?:1-0|0-1|1/2-1/2|\*)\s*$", body)
+        reason = reason[-1] if reason else ""
+        figures.append(f"game {number}: {tags.get('White')} - {tags.get('Black')} "
+                       f"{result} {{{reason}}}")
+        if result == "*":
+            problems.append(f"game {number} has no result")
+        if any(bad in reason for bad in BAD_REASONS):
+            problems.append(f"game {number} ended abnormally: {reason}")
+        # Falconte's searched moves carry its thinking as {score/depth time} comments.
+        thought = [comment for ply, comment in moves_with_comments(body)
+                   if (ply % 2 == 1) == falconte_white
+                   and re.match(r"[+-]?\d+\.\d+/\d+", comment)]
+        if not thought:
+            problems.append(f"game {number}: no Falconte thinking output in the PGN")
+
+    log_path = os.path.join(out_dir, "xboard.log")
+    log = open(log_path, encoding="latin-1").read().splitlines() if os.path.exists(log_path) else []
+    longest = (0, "")
+    least_clock = None
+    waiting_since = None
+    for line in log:
+        m = re.match(r"(\d+) ([<>])first : (.*)$", line)
+        if not m:
+            continue
+        stamp, direction, text = int(m.group(1)), m.group(2), m.group(3)
+        if direction == ">":
+            t = re.match(r"time (-?\d+)", text)
+            if t:
+                clock = int(t.group(1))
+                least_clock = clock if least_clock is None else min(least_clock, clock)
+            elif text == "go" or re.match(r"^[a-h][1-8][a-h][1-8][qrbn]?$", text):
+                waiting_since = stamp
+        else:
+            if "llegal" in text:
+                problems.append(f"engine claimed an illegal move: {text}")
+            if re.match(r"^\d+\. \.\.\. \S+", text) or text.startswith("move "):
+                if waiting_since is not None:
+                    think = stamp - waiting_since
+                    if think > longest[0]:
+                        longest = (think, text)
+                    waiting_since = None
+            elif re.match(r"^\d+\. [^.]", text):
+                problems.append(f"move in a form xboard does not read: {text}")
+    figures.append(f"longest Falconte think: {longest[0] / 1000:.2f} s ({longest[1]})")
+    if least_clock is not None:
+        figures.append(f"least clock sent to Falconte: {least_clock / 100:.2f} s")
+
+    exit_log = os.path.join(out_dir, "engine-exit.log")
+    if os.path.exists(exit_log):
+        for line in open(exit_log):
+            status = line.split()[-1]
+            if status not in ("0", "143"):
+                problems.append(f"Falconte ended with status {status}")
+    return problems, figures
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    build_dir, out_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    games = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+    os.makedirs(out_dir, exist_ok=True)
+    failure = run_match(build_dir, out_dir, games)
+    problems, figures = check(out_dir, games)
+    if failure:
+        problems.insert(0, failure)
+    for line in figures:
+        print(line)
+    for line in problems:
+        print("FAIL:", line)
+    print(f"artefacts in {out_dir}")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
