@@ -1,6 +1,232 @@
-// Placeholder so the skeleton links; replaced by the real implementation.
 #include "board/captures.h"
 
+#include "board/geometry.h"
+#include "board/rays.h"
+
 int captureThreshold = 0;
-void generateCaptures(const Position&, MoveList& list) { list.count = 0; }
-int staticExchange(int, Position, int, int) { return 0; }
+
+namespace {
+
+struct Attacker {
+    int16_t value;
+    int16_t square;
+};
+
+// Scratch space of staticExchange, overwritten by every call; by colour.
+constexpr int MAX_ATTACKERS = 17;
+Attacker attackerList[2][MAX_ATTACKERS];
+int attackerCount[2];
+
+// Entries beyond the list's room only arise from hand-made boards with more than sixteen pieces
+// a side; they are dropped rather than written past the end.
+void enterAttacker(int colour, int value, int square) {
+    if (attackerCount[colour] < MAX_ATTACKERS)
+        attackerList[colour][attackerCount[colour]++] = {int16_t(value), int16_t(square)};
+}
+
+constexpr int diagonalScanOrder[4] = {NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST};
+constexpr int straightScanOrder[4] = {EAST, WEST, SOUTH, NORTH};
+
+// The direction leading from square towards other, which must share a line with it.
+int directionTowards(int square, int other) {
+    int fileStep = (other & 7) > (square & 7) ? 1 : (other & 7) < (square & 7) ? -1 : 0;
+    int rankStep = (other >> 3) > (square >> 3) ? 1 : (other >> 3) < (square >> 3) ? -1 : 0;
+    for (int direction = 0; direction < 8; ++direction)
+        if (directionFile[direction] == fileStep && directionRank[direction] == rankStep)
+            return direction;
+    return NORTH;  // not reached for squares on a common line
+}
+
+// The first piece beyond start (or from the square itself when start is 0) on one diagonal.
+void scanDiagonal(int square, int direction, int start, const Position& position) {
+    const Ray& ray = rays[start == 0 ? square : start][direction];
+    for (int i = 0; i < ray.length; ++i) {
+        int target = ray.squares[i];
+        SquareContent content = position.squares[target];
+        if (content.piece == EMPTY) continue;
+        if (start == 0 && i == 0) {
+            int pawnCaptures = (direction == NORTH_EAST || direction == NORTH_WEST)
+                                   ? content.colour == BLACK
+                                   : content.colour == WHITE;
+            if (content.piece == PAWN && pawnCaptures) {
+                enterAttacker(content.colour, pieceValue[PAWN], target);
+                return;
+            }
+            if (content.piece == KING) {
+                enterAttacker(content.colour, pieceValue[KING], target);
+                return;
+            }
+        }
+        if (content.piece == BISHOP || content.piece == QUEEN)
+            enterAttacker(content.colour, pieceValue[content.piece], target);
+        return;
+    }
+}
+
+void scanStraight(int square, int direction, int start, const Position& position) {
+    const Ray& ray = rays[start == 0 ? square : start][direction];
+    for (int i = 0; i < ray.length; ++i) {
+        int target = ray.squares[i];
+        SquareContent content = position.squares[target];
+        if (content.piece == EMPTY) continue;
+        if ((start == 0 && i == 0 && content.piece == KING) || content.piece == ROOK ||
+            content.piece == QUEEN)
+            enterAttacker(content.colour, pieceValue[content.piece], target);
+        return;
+    }
+}
+
+}  // namespace
+
+void addDiagonalAttackers(int square, int start, const Position& position) {
+    if (start != 0) {
+        scanDiagonal(square, directionTowards(square, start), start, position);
+        return;
+    }
+    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, 0, position);
+}
+
+void addStraightAttackers(int square, int start, const Position& position) {
+    if (start != 0) {
+        scanStraight(square, directionTowards(square, start), start, position);
+        return;
+    }
+    for (int direction : straightScanOrder) scanStraight(square, direction, 0, position);
+}
+
+void addKnightAttackers(int square, const Position& position) {
+    const Targets& jumps = knightTargets[square];
+    for (int i = 0; i < jumps.count; ++i) {
+        SquareContent content = position.squares[jumps.squares[i]];
+        if (content.piece == KNIGHT) enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
+    }
+}
+
+int staticExchange(int square, Position position, int side, int from) {
+    int opponent = side ^ 1;
+    int victim = pieceValue[position.squares[square].piece];
+
+    // The capturing piece leaves its square, so that pieces behind it are found by the scans
+    attackerCount[BLACK] = 0;
+    attackerCount[WHITE] = 0;
+    enterAttacker(side, pieceValue[position.squares[from].piece], from);
+    position.squares[from] = EMPTY_SQUARE;
+
+    addDiagonalAttackers(square, 0, position);
+    addKnightAttackers(square, position);
+    addStraightAttackers(square, 0, position);
+
+    int next[2];
+    next[side] = 1;
+    next[opponent] = 0;
+    int gain = victim;
+    int best = victim;
+    int colour = opponent;
+    while (next[colour] < attackerCount[colour]) {
+        // The cheapest remaining piece captures next
+        Attacker* list = attackerList[colour];
+        int cheapest = next[colour];
+        for (int i = next[colour] + 1; i < attackerCount[colour]; ++i)
+            if (list[i].value < list[cheapest].value) cheapest = i;
+        Attacker taken = list[cheapest];
+        list[cheapest] = list[next[colour]];
+        list[next[colour]] = taken;
+
+        if (colour == side) {
+            if (gain > best) best = gain;
+            gain += attackerList[opponent][next[opponent] - 1].value;
+        } else {
+            if (gain < best) best = gain;
+            gain -= attackerList[side][next[side] - 1].value;
+        }
+
+        // X-ray: the capturing piece may uncover a slider behind it
+        int behind = taken.square;
+        if (behind != 0) {
+            if (sameRankOrFile[square][behind])
+                addStraightAttackers(square, behind, position);
+            else if (position.squares[behind].piece != KNIGHT)
+                addDiagonalAttackers(square, behind, position);
+        }
+
+        ++next[colour];
+        colour ^= 1;
+    }
+    if (colour == side) return gain < best ? gain : best;
+    return gain > best ? gain : best;
+}
+
+namespace {
+
+void addCapture(const Position& position, int from, int to, MoveList& list, int flags) {
+    // The list keeps room for the largest hand-made boards; nothing is written past its end
+    if (list.count >= MAX_MOVES) return;
+    ScoredMove& entry = list.entries[list.count];
+    entry.move = makeMoveValue(from, to, flags, 0);
+    entry.score = -200;
+    if (pieceValue[position.squares[to].piece] >= captureThreshold)
+        entry.score = staticExchange(to, position, position.sideToMove, from);
+    if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
+        // A tenth queen would have no slot in its piece list: such a promotion is not offered
+        if (position.pieceList[position.sideToMove][QUEEN].count >= 9) return;
+        entry.move = makeMoveValue(from, to, flags | MOVE_PROMOTION, QUEEN);
+        entry.score += 10000;
+    }
+    if (entry.score > captureThreshold) ++list.count;
+}
+
+void addSliderCaptures(const Position& position, int from, int firstDirection, int lastDirection,
+                       MoveList& list) {
+    int opponent = position.sideToMove ^ 1;
+    for (int direction = firstDirection; direction <= lastDirection; ++direction) {
+        const Ray& ray = rays[from][direction];
+        for (int i = 0; i < ray.length; ++i) {
+            int to = ray.squares[i];
+            if (position.squares[to].piece == EMPTY) continue;
+            if (position.squares[to].colour == opponent)
+                addCapture(position, from, to, list, MOVE_CAPTURE);
+            break;
+        }
+    }
+}
+
+void addStepCaptures(const Position& position, int from, const Targets& targets, MoveList& list) {
+    int opponent = position.sideToMove ^ 1;
+    for (int i = 0; i < targets.count; ++i) {
+        int to = targets.squares[i];
+        if (position.squares[to].colour == opponent) addCapture(position, from, to, list, MOVE_CAPTURE);
+    }
+}
+
+}  // namespace
+
+void generateCaptures(const Position& position, MoveList& list) {
+    list.count = 0;
+    int side = position.sideToMove;
+    int opponent = side ^ 1;
+    const PieceList* pieces = position.pieceList[side];
+
+    // Pawns: the two captures, then the advance to the last rank
+    int forward = side == WHITE ? 8 : -8;
+    int seventhRank = side == WHITE ? 6 : 1;
+    for (int i = 0; i < pieces[PAWN].count; ++i) {
+        int from = pieces[PAWN].squares[i];
+        int file = from & 7;
+        if (file != 0 && position.squares[from + forward - 1].colour == opponent)
+            addCapture(position, from, from + forward - 1, list, MOVE_PAWN | MOVE_CAPTURE);
+        if (file != 7 && position.squares[from + forward + 1].colour == opponent)
+            addCapture(position, from, from + forward + 1, list, MOVE_PAWN | MOVE_CAPTURE);
+        if ((from >> 3) == seventhRank && position.squares[from + forward].piece == EMPTY)
+            addCapture(position, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
+    }
+    for (int i = 0; i < pieces[KNIGHT].count; ++i)
+        addStepCaptures(position, pieces[KNIGHT].squares[i], knightTargets[pieces[KNIGHT].squares[i]], list);
+    for (int i = 0; i < pieces[BISHOP].count; ++i)
+        addSliderCaptures(position, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST, list);
+    for (int i = 0; i < pieces[ROOK].count; ++i)
+        addSliderCaptures(position, pieces[ROOK].squares[i], EAST, NORTH, list);
+    for (int i = 0; i < pieces[QUEEN].count; ++i)
+        addSliderCaptures(position, pieces[QUEEN].squares[i], NORTH_EAST, NORTH, list);
+    int king = pieces[KING].squares[0];
+    addStepCaptures(position, king, kingTargets[king], list);
+}

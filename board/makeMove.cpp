@@ -1,8 +1,250 @@
-// Placeholder so the skeleton links; replaced by the real implementation.
 #include "board/makeMove.h"
 
-int makeMove(Position&, Move) { return 0; }
-int makeCapture(Position&, Move) { return 1; }
-int isInCheck(const Position&, int) { return 0; }
-int mateStatus(const Position&) { return 2; }
-void sortMoves(ScoredMove*, ScoredMove*) {}
+#include "board/attacks.h"
+#include "board/geometry.h"
+#include "board/hashKeys.h"
+#include "board/moveGen.h"
+
+namespace {
+
+// A piece list entry moves in place, so the list keeps its order.
+inline void replaceSquare(PieceList& list, int from, int to) {
+    int i = 0;
+    while (list.squares[i] != from) ++i;
+    list.squares[i] = int8_t(to);
+}
+
+// The last entry takes the removed one's slot.
+inline void removeSquare(PieceList& list, int square) {
+    int i = 0;
+    while (list.squares[i] != square) ++i;
+    list.squares[i] = list.squares[--list.count];
+}
+
+struct CastleSquares {
+    int kingTo;
+    int mustBeEmpty[3];
+    int emptyCount;
+    int mustNotBeAttacked;
+    int rookFrom;
+    int rookTo;
+    int colour;
+};
+
+// clang-format off
+constexpr CastleSquares castleSquares[4] = {
+//  to   must be empty       not attacked  rook     castles
+    { 6, { 5,  6,  0}, 2,     5,           7,  5,  WHITE},  // e1-g1
+    { 2, { 1,  2,  3}, 3,     3,           0,  3,  WHITE},  // e1-c1
+    {62, {61, 62,  0}, 2,    61,          63, 61,  BLACK},  // e8-g8
+    {58, {57, 58, 59}, 3,    59,          56, 59,  BLACK},  // e8-c8
+};
+// clang-format on
+
+}  // namespace
+
+int makeMove(Position& position, Move move) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const int flags = moveFlags(move);
+    const int side = position.sideToMove;
+    const int opponent = side ^ 1;
+    const int piece = position.squares[from].piece;
+    const int wasInCheck = position.inCheck;
+    HashKey key = position.key;
+
+    // Castling: refused before anything changes
+    if (flags & MOVE_CASTLE) {
+        if (wasInCheck) return 0;
+        for (const CastleSquares& castle : castleSquares) {
+            if (castle.kingTo != to) continue;
+            for (int i = 0; i < castle.emptyCount; ++i)
+                if (position.squares[castle.mustBeEmpty[i]].piece != EMPTY) return 0;
+            if (isSquareAttacked(castle.mustNotBeAttacked, position, opponent)) return 0;
+            position.squares[castle.rookTo] = position.squares[castle.rookFrom];
+            position.squares[castle.rookFrom] = EMPTY_SQUARE;
+            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookTo]);
+            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookFrom]);
+            position.hasCastled[castle.colour] = 1;
+            replaceSquare(position.pieceList[side][ROOK], castle.rookFrom, castle.rookTo);
+            break;
+        }
+    }
+
+    replaceSquare(position.pieceList[side][piece], from, to);
+
+    // Capture
+    const int captured = position.squares[to].piece;
+    if (captured != EMPTY) {
+        xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
+        removeSquare(position.pieceList[opponent][captured], to);
+        position.material += pieceValue[captured];
+        if (captured >= KNIGHT) --position.pieceCount[opponent];
+    }
+
+    position.squares[to] = position.squares[from];
+    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
+    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
+    position.squares[from] = EMPTY_SQUARE;
+
+    // En passant: the taken pawn stands beside the destination, behind it
+    if (flags & MOVE_EN_PASSANT) {
+        int taken = side == WHITE ? to - 8 : to + 8;
+        position.squares[taken] = EMPTY_SQUARE;
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
+        removeSquare(position.pieceList[opponent][PAWN], taken);
+        position.material += pieceValue[PAWN];
+    }
+
+    // Legality: a side in check only got moves that end the check
+    if (!wasInCheck) {
+        int king = position.pieceList[side][KING].squares[0];
+        if (!(flags & MOVE_EN_PASSANT) && piece != KING) {
+            // Only a pin on the line through from can expose the king
+            if (sameLine[from][king]) {
+                int exposed = sameRankOrFile[from][king] ? straightAttacks(king, position, opponent)
+                                                         : diagonalAttacks(king, position, opponent);
+                if (exposed) return 0;
+            }
+        } else if (isSquareAttacked(king, position, opponent)) {
+            return 0;
+        }
+    }
+
+    // Promotion
+    if (flags & MOVE_PROMOTION) {
+        int promotion = movePromotion(move);
+        PieceList& promoted = position.pieceList[side][promotion];
+        // A tenth piece of one kind has no slot; the generator never offers such a promotion
+        if (promoted.count >= 9) return 0;
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+        position.squares[to].piece = int8_t(promotion);
+        promoted.squares[promoted.count++] = int8_t(to);
+        removeSquare(position.pieceList[side][PAWN], to);
+        position.material += pieceValue[promotion] - pieceValue[PAWN];
+        xorKey(key, pieceKeys[pieceKeyRow(promotion, side)][to]);
+        ++position.pieceCount[side];
+    }
+
+    // Change sides
+    position.sideToMove = opponent;
+    position.material = -position.material;
+    xorKey(key, blackToMoveKey);
+    xorKey(key, whiteToMoveKey);
+    xorKey(key, epKeys[position.epSquare]);
+    xorKey(key, castleKeys[position.castleRights]);
+
+    // An en-passant square only when an enemy pawn could use it
+    int epSquare = 0;
+    if (flags & MOVE_DOUBLE_STEP) {
+        int file = to & 7;
+        if ((file <= 6 && position.squares[to + 1].piece == PAWN &&
+             position.squares[to + 1].colour == opponent) ||
+            (file >= 1 && position.squares[to - 1].piece == PAWN &&
+             position.squares[to - 1].colour == opponent))
+            epSquare = (from + to) / 2;
+    }
+    position.epSquare = epSquare;
+    position.halfmoveClock =
+        flags & (MOVE_CAPTURE | MOVE_DOUBLE_STEP | MOVE_PAWN) ? 0 : position.halfmoveClock + 1;
+    position.castleRights &= castleMask[from] & castleMask[to];
+    position.lastMove = move;
+    xorKey(key, epKeys[epSquare]);
+    xorKey(key, castleKeys[position.castleRights]);
+    position.key = key;
+
+    // Check given to the opponent: by the moved piece, then discovered, en passant, castling
+    int enemyKing = position.pieceList[opponent][KING].squares[0];
+    int mover = position.squares[to].piece;
+    int check = 0;
+    if ((mover == BISHOP || mover == QUEEN) && sameDiagonal[to][enemyKing]) {
+        check = diagonalAttacks(enemyKing, position, side);
+    } else if ((mover == ROOK || mover == QUEEN) && sameRankOrFile[to][enemyKing]) {
+        check = straightAttacks(enemyKing, position, side);
+    } else if (mover == PAWN && sameDiagonal[to][enemyKing] &&
+               (opponent == WHITE ? to == enemyKing + 7 || to == enemyKing + 9
+                                  : to == enemyKing - 7 || to == enemyKing - 9)) {
+        position.inCheck = 1;
+        return 1;
+    }
+    if (!check && sameLine[from][enemyKing])
+        check = sameRankOrFile[from][enemyKing] ? straightAttacks(enemyKing, position, side)
+                                                : diagonalAttacks(enemyKing, position, side);
+    if (!check && (flags & MOVE_EN_PASSANT)) check = isSquareAttacked(enemyKing, position, side);
+    if (!check && (flags & MOVE_CASTLE)) check = straightAttacks(enemyKing, position, side);
+    if (!check && mover == KNIGHT && knightJump[to][enemyKing]) check = 1;
+    position.inCheck = check;
+    return 1;
+}
+
+int makeCapture(Position& position, Move move) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const int flags = moveFlags(move);
+    const int side = position.sideToMove;
+    const int opponent = side ^ 1;
+    const int piece = position.squares[from].piece;
+
+    replaceSquare(position.pieceList[side][piece], from, to);
+    const int captured = position.squares[to].piece;
+    if (captured != EMPTY) {
+        removeSquare(position.pieceList[opponent][captured], to);
+        position.material += pieceValue[captured];
+        if (captured >= KNIGHT) --position.pieceCount[opponent];
+    }
+    position.squares[to] = position.squares[from];
+    position.squares[from] = EMPTY_SQUARE;
+
+    if (flags & MOVE_EN_PASSANT) {
+        int taken = side == WHITE ? to - 8 : to + 8;
+        position.squares[taken] = EMPTY_SQUARE;
+        removeSquare(position.pieceList[opponent][PAWN], taken);
+        position.material += pieceValue[PAWN];
+    }
+    if (flags & MOVE_PROMOTION) {
+        int promotion = movePromotion(move);
+        PieceList& promoted = position.pieceList[side][promotion];
+        position.squares[to].piece = int8_t(promotion);
+        position.material += pieceValue[promotion] - pieceValue[PAWN];
+        ++position.pieceCount[side];
+        // The capture generator never offers a tenth piece of one kind; the guard keeps a
+        // stray move from writing past the list
+        if (promoted.count < 9) promoted.squares[promoted.count++] = int8_t(to);
+        removeSquare(position.pieceList[side][PAWN], to);
+    }
+
+    position.sideToMove = opponent;
+    position.material = -position.material;
+    position.epSquare = 0;
+    position.inCheck = 0;
+    position.halfmoveClock = 0;
+    position.lastMove = move;
+    return 1;
+}
+
+int isInCheck(const Position& position, int colour) {
+    return isSquareAttacked(position.pieceList[colour][KING].squares[0], position, colour ^ 1);
+}
+
+int mateStatus(const Position& position) {
+    MoveList list;
+    generateMoves(position, list);
+    for (int i = 0; i < list.count; ++i) {
+        Position trial = position;
+        if (makeMove(trial, list.entries[i].move)) return 0;
+    }
+    return isInCheck(position, position.sideToMove) ? 1 : 2;
+}
+
+void sortMoves(ScoredMove* first, ScoredMove* last) {
+    if (last <= first) return;
+    for (ScoredMove* current = first + 1; current <= last; ++current) {
+        ScoredMove taken = *current;
+        ScoredMove* slot = current;
+        while (slot > first && (slot - 1)->score < taken.score) {
+            *slot = *(slot - 1);
+            --slot;
+        }
+        *slot = taken;
+    }
+}

@@ -1,4 +1,179 @@
-// Placeholder so the skeleton links; replaced by the real implementation.
 #include "board/moveGen.h"
 
-void generateMoves(const Position&, MoveList& list) { list.count = 0; }
+#include "board/attacks.h"
+#include "board/captures.h"
+#include "board/geometry.h"
+#include "board/rays.h"
+#include "search/moveOrdering.h"
+
+namespace {
+
+constexpr int QUEEN_PROMOTION_SCORE = 1333332;
+constexpr int ROOK_PROMOTION_SCORE = 666716;
+constexpr int BISHOP_PROMOTION_SCORE = 666706;
+constexpr int KNIGHT_PROMOTION_SCORE = 666696;
+constexpr int GOOD_CAPTURE_BONUS = 666666;
+constexpr int KILLER_SCORES[3] = {399999, 266666, 133333};
+constexpr int HASH_MOVE_BONUS = 3333330;
+
+// Room kept at the end of the list: a promotion appends four entries at once.
+constexpr int LIST_ROOM = MAX_MOVES - 4;
+
+// While in check only moves that may end it are listed; the rest of the legality test is
+// makeMove's.
+bool endsCheck(const Position& position, int from, int to, int flags) {
+    int side = position.sideToMove;
+    int king = position.pieceList[side][KING].squares[0];
+    int movingPiece = position.squares[from].piece;
+    if (!sameLine[to][king] && !(knightJump[to][king] && position.squares[to].piece == KNIGHT) &&
+        !(flags & MOVE_EN_PASSANT) && movingPiece != KING)
+        return false;
+    Position trial = position;
+    trial.squares[to] = trial.squares[from];
+    trial.squares[from] = EMPTY_SQUARE;
+    if (flags & MOVE_EN_PASSANT) trial.squares[side == WHITE ? to - 8 : to + 8] = EMPTY_SQUARE;
+    int target = movingPiece == KING ? to : king;
+    return !isSquareAttacked(target, trial, side ^ 1);
+}
+
+void addMove(const Position& position, int from, int to, MoveList& list, int flags) {
+    // Only hand-made boards come near the end of the list; they lose the moves beyond it
+    if (list.count > LIST_ROOM) return;
+    ScoredMove& entry = list.entries[list.count];
+    entry.move = makeMoveValue(from, to, flags, 0);
+    entry.score = 0;
+    if (position.inCheck && !endsCheck(position, from, to, flags)) return;
+
+    // Captures that win or hold material first, by victim then by cheaper attacker
+    if (flags & MOVE_CAPTURE) {
+        int victim = pieceValue[position.squares[to].piece];
+        int attacker = pieceValue[position.squares[from].piece];
+        if (victim >= attacker ||
+            staticExchange(to, position, position.sideToMove, from) >= 0)
+            entry.score = victim - attacker / 8 + GOOD_CAPTURE_BONUS;
+    }
+    if (entry.score == 0) {
+        const Move* killers = killerMoves[position.sideToMove];
+        if (entry.move == killers[0])
+            entry.score = KILLER_SCORES[0];
+        else if (entry.move == killers[1])
+            entry.score = KILLER_SCORES[1];
+        else if (entry.move == killers[2])
+            entry.score = KILLER_SCORES[2];
+        else
+            entry.score = historyTable[from * 64 + to];
+    }
+    if (entry.move == hashMove) entry.score += HASH_MOVE_BONUS;
+    ++list.count;
+
+    // Promotions: four entries, queen first; a piece kind whose list is full (nine already) is
+    // not offered, as its tenth piece would have no slot
+    if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
+        const PieceList* lists = position.pieceList[position.sideToMove];
+        Move base = entry.move | Move(MOVE_PROMOTION) << 16;
+        --list.count;
+        const int promotions[4] = {QUEEN, ROOK, BISHOP, KNIGHT};
+        const int scores[4] = {QUEEN_PROMOTION_SCORE, ROOK_PROMOTION_SCORE, BISHOP_PROMOTION_SCORE,
+                               KNIGHT_PROMOTION_SCORE};
+        for (int i = 0; i < 4; ++i) {
+            if (lists[promotions[i]].count >= 9) continue;
+            list.entries[list.count++] = {base | Move(promotions[i]) << 24, scores[i]};
+        }
+    }
+}
+
+void addSliderMoves(const Position& position, int from, int firstDirection, int lastDirection,
+                    MoveList& list) {
+    int opponent = position.sideToMove ^ 1;
+    for (int direction = firstDirection; direction <= lastDirection; ++direction) {
+        const Ray& ray = rays[from][direction];
+        for (int i = 0; i < ray.length; ++i) {
+            int to = ray.squares[i];
+            SquareContent content = position.squares[to];
+            if (content.piece == EMPTY) {
+                addMove(position, from, to, list, 0);
+                continue;
+            }
+            if (content.colour == opponent) addMove(position, from, to, list, MOVE_CAPTURE);
+            break;
+        }
+    }
+}
+
+void addStepMoves(const Position& position, int from, const Targets& targets, MoveList& list) {
+    int side = position.sideToMove;
+    for (int i = 0; i < targets.count; ++i) {
+        int to = targets.squares[i];
+        SquareContent content = position.squares[to];
+        if (content.piece == EMPTY)
+            addMove(position, from, to, list, 0);
+        else if (content.colour != side)
+            addMove(position, from, to, list, MOVE_CAPTURE);
+    }
+}
+
+void addPawnMoves(const Position& position, MoveList& list) {
+    int side = position.sideToMove;
+    int opponent = side ^ 1;
+    int forward = side == WHITE ? 8 : -8;
+    int startRank = side == WHITE ? 1 : 6;
+    // Captures towards the a-file side first: +7 for white, -9 for black
+    int leftCapture = forward - 1;
+    int rightCapture = forward + 1;
+    int epSquare = position.epSquare;
+    const PieceList& pawns = position.pieceList[side][PAWN];
+    for (int i = 0; i < pawns.count; ++i) {
+        int from = pawns.squares[i];
+        int ahead = from + forward;
+        if (position.squares[ahead].piece == EMPTY) {
+            addMove(position, from, ahead, list, MOVE_PAWN);
+            if ((from >> 3) == startRank && position.squares[ahead + forward].piece == EMPTY)
+                addMove(position, from, ahead + forward, list, MOVE_PAWN | MOVE_DOUBLE_STEP);
+        }
+        int file = from & 7;
+        if (file != 0) {
+            int to = from + leftCapture;
+            if (position.squares[to].colour == opponent)
+                addMove(position, from, to, list, MOVE_PAWN | MOVE_CAPTURE);
+            else if (to == epSquare && epSquare != 0)
+                addMove(position, from, to, list, MOVE_PAWN | MOVE_EN_PASSANT | MOVE_CAPTURE);
+        }
+        if (file != 7) {
+            int to = from + rightCapture;
+            if (position.squares[to].colour == opponent)
+                addMove(position, from, to, list, MOVE_PAWN | MOVE_CAPTURE);
+            else if (to == epSquare && epSquare != 0)
+                addMove(position, from, to, list, MOVE_PAWN | MOVE_EN_PASSANT | MOVE_CAPTURE);
+        }
+    }
+}
+
+}  // namespace
+
+void generateMoves(const Position& position, MoveList& list) {
+    list.count = 0;
+    int side = position.sideToMove;
+    const PieceList* pieces = position.pieceList[side];
+
+    addPawnMoves(position, list);
+    for (int i = 0; i < pieces[KNIGHT].count; ++i)
+        addStepMoves(position, pieces[KNIGHT].squares[i], knightTargets[pieces[KNIGHT].squares[i]], list);
+    for (int i = 0; i < pieces[BISHOP].count; ++i)
+        addSliderMoves(position, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST, list);
+    for (int i = 0; i < pieces[ROOK].count; ++i)
+        addSliderMoves(position, pieces[ROOK].squares[i], EAST, NORTH, list);
+    for (int i = 0; i < pieces[QUEEN].count; ++i)
+        addSliderMoves(position, pieces[QUEEN].squares[i], NORTH_EAST, NORTH, list);
+
+    // King steps, then castling on the rights alone: makeMove tests the squares
+    int king = pieces[KING].squares[0];
+    addStepMoves(position, king, kingTargets[king], list);
+    int rights = position.castleRights;
+    if (side == WHITE) {
+        if (rights & WHITE_KING_SIDE) addMove(position, 4, 6, list, MOVE_CASTLE);
+        if (rights & WHITE_QUEEN_SIDE) addMove(position, 4, 2, list, MOVE_CASTLE);
+    } else {
+        if (rights & BLACK_KING_SIDE) addMove(position, 60, 62, list, MOVE_CASTLE);
+        if (rights & BLACK_QUEEN_SIDE) addMove(position, 60, 58, list, MOVE_CASTLE);
+    }
+}

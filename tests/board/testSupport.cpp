@@ -1,22 +1,67 @@
-#include <gtest/gtest.h>
+#include "tests/board/boardTestSupport.h"
 
-#include "board/position.h"
+#include <sstream>
 
-TEST(PositionRecord, MovePacksFourFields) {
-    Move move = makeMoveValue(52, 60, MOVE_PAWN | MOVE_PROMOTION | MOVE_CAPTURE, QUEEN);
-    EXPECT_EQ(moveFrom(move), 52);
-    EXPECT_EQ(moveTo(move), 60);
-    EXPECT_EQ(moveFlags(move), 49);
-    EXPECT_EQ(movePromotion(move), QUEEN);
-    EXPECT_NE(move, makeMoveValue(52, 60, 49, KNIGHT));
+#include "board/geometry.h"
+#include "board/hashKeys.h"
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "protocol/setup.h"
+
+namespace {
+
+// Every test may use keys and geometry: the program fills them at start-up, the tests here.
+class BoardTables : public testing::Environment {
+public:
+    void SetUp() override {
+        initHashKeys();
+        initGeometry();
+    }
+};
+const testing::Environment* const boardTables =
+    testing::AddGlobalTestEnvironment(new BoardTables);
+
+}  // namespace
+
+int squareAt(const std::string& text) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
+        return -1;
+    return (text[1] - '1') * 8 + (text[0] - 'a');
 }
 
-TEST(PositionRecord, CastleMaskClearsRightsOfHomeSquares) {
-    EXPECT_EQ(castleMask[0], 13);
-    EXPECT_EQ(castleMask[4], 12);
-    EXPECT_EQ(castleMask[7], 14);
-    EXPECT_EQ(castleMask[56], 7);
-    EXPECT_EQ(castleMask[60], 3);
-    EXPECT_EQ(castleMask[63], 11);
-    EXPECT_EQ(castleMask[27], 15);
+std::string coordinateText(Move move) {
+    std::string text{char('a' + (moveFrom(move) & 7)), char('1' + (moveFrom(move) >> 3)),
+                     char('a' + (moveTo(move) & 7)), char('1' + (moveTo(move) >> 3))};
+    if (moveFlags(move) & MOVE_PROMOTION) text += " pnbrqk"[movePromotion(move)];
+    return text;
+}
+
+Position positionFrom(const std::string& fields) {
+    std::istringstream words(fields);
+    std::string board, side, castling = "-", enPassant = "-";
+    words >> board >> side >> castling >> enPassant;
+    Position position = {};
+    EXPECT_EQ(buildPosition(position, board.c_str(), side.empty() ? 'w' : side[0], castling.c_str(),
+                            enPassant.c_str()),
+              1)
+        << "refused: " << fields;
+    return position;
+}
+
+Move generatedMove(const Position& position, const std::string& text) {
+    MoveList list;
+    generateMoves(position, list);
+    for (int i = 0; i < list.count; ++i)
+        if (coordinateText(list.entries[i].move) == text) return list.entries[i].move;
+    return 0;
+}
+
+void playMoves(Position& position, const std::string& movesText) {
+    std::istringstream words(movesText);
+    std::string text;
+    while (words >> text) {
+        Move move = generatedMove(position, text);
+        ASSERT_NE(move, 0u) << text << " is not generated";
+        ASSERT_EQ(makeMove(position, move), 1) << text << " is illegal";
+    }
 }

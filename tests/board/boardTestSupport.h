@@ -1,0 +1,29 @@
+// Helpers for tests that set positions up from text and name squares and moves in text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/position.h"
+
+// Names each case of a table-driven test after its `name` field.
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// "e4" -> 28; -1 for anything else.
+int squareAt(const std::string& text);
+// Coordinate form, lower-case promotion letter: e7e8q.
+std::string coordinateText(Move move);
+
+// The four text fields "board side castling ep" in one string; fails the test when the set-up is
+// refused.
+Position positionFrom(const std::string& fields);
+// The generated move written in coordinate form, or 0 when the position has none such.
+Move generatedMove(const Position& position, const std::string& text);
+// Makes the generated move text on position; fails the test when it is missing or illegal.
+void playMoves(Position& position, const std::string& movesText);
+
+inline const char* const START_FIELDS = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
