@@ -11,4 +11,23 @@ extern int playingStyle;
 extern int pieceSquareTable[2][7][64];
 
 void setGamePhase(const Position& position);
+// Sets gamePhase to phase (0..3) and builds its piece-square tables; setGamePhase ends with it.
+void setPhaseTables(int phase);
 int evaluate(const Position& position);
+
+// The white-relative amounts evaluate adds up, in its order, for tracing a total to its term.
+// When an endgame rule decides the position, endgameApplies is 1, endgame holds the rule's value
+// and the later terms are not computed (left 0).
+struct EvalTerms {
+    int material;  // material and tempo: the base score
+    int endgameApplies;
+    int endgame;
+    int style;
+    int pawns;   // the cached pawn-structure score
+    int passed;  // passed-pawn terms that depend on the pieces
+    int development;
+    int kingSafety;
+    int pieces;
+};
+// evaluate, filling terms on the way; returns the same score.
+int evaluateTerms(const Position& position, EvalTerms& terms);

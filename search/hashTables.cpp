@@ -1,14 +1,207 @@
-// Placeholder so the skeleton links; replaced by the real implementation.
 #include "search/hashTables.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "board/hashKeys.h"
+#include "eval/pawns.h"
 
 int searchAge = 0;
 uint32_t transpositionEntries = 262144;
 uint32_t pawnCacheEntries = 131072;
-int setHashSize(int) { return 1; }
-int allocateHashTables() { return 1; }
-void freeHashTables() {}
-void clearHashTables() {}
-void storeEntry(HashKey, int, int, int, int, Move, int) {}
-int probeEntry(HashKey, int, int, int, int&, int&, Move& move) { move = 0; return NO_VALUE; }
-Move probeBestMove(HashKey) { return 0; }
-void storePvMove(HashKey, Move) {}
+TranspositionEntry* transpositionTable = nullptr;
+
+namespace {
+
+static_assert(sizeof(TranspositionEntry) == 20, "the sizing counts 20 bytes per entry");
+
+constexpr uint32_t BYTES_PER_ENTRY = 20;
+constexpr int MAX_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
+
+// The counts of the tables actually in use, so that a failed allocation can put the public
+// counts back and they never describe more memory than exists.
+uint32_t allocatedTtEntries = 0;
+uint32_t allocatedPawnEntries = 0;
+
+// Largest power of two from 4 up whose double is not below limit; 2 when limit is at most 4.
+uint32_t powerBelow(uint32_t limit) {
+    if (limit <= 4) return 2;
+    uint32_t value = 4;
+    while (value * 2 < limit) value *= 2;
+    return value;
+}
+
+TranspositionEntry* bucketOf(HashKey key) {
+    return &transpositionTable[key.high & (transpositionEntries - 1) & ~1u];
+}
+
+int matches(const TranspositionEntry& entry, HashKey key) {
+    return entry.keyLow == key.low && entry.keyHigh16 == uint16_t(key.high >> 16);
+}
+
+}  // namespace
+
+int computeHashSizes(int megabytes, uint32_t& ttEntries, uint32_t& pawnEntries) {
+    if (megabytes < 1 || megabytes > MAX_MEGABYTES) return 0;
+    // Cache size
+    uint32_t bytes = uint32_t(megabytes) * 1000000u;
+    uint32_t pawn = powerBelow(bytes / 60);
+    // Transposition table from what is left
+    uint32_t tt = powerBelow((bytes - pawn * BYTES_PER_ENTRY) / BYTES_PER_ENTRY);
+    // Trade half the pawn cache for a doubled table when that still fits. Done in 64 bits: in
+    // 32 bits the sum wraps from about 3356 megabytes on and the doubling would overshoot.
+    if (uint64_t(pawn) * 10 + uint64_t(tt) * 40 < bytes) {
+        tt *= 2;
+        pawn /= 2;
+    }
+    ttEntries = tt;
+    pawnEntries = pawn;
+    return 1;
+}
+
+int setHashSize(int megabytes) {
+    uint32_t tt = 0;
+    uint32_t pawn = 0;
+    if (!computeHashSizes(megabytes, tt, pawn)) return 0;
+    transpositionEntries = tt;
+    pawnCacheEntries = pawn;
+    // The old tables are released only once the new ones exist, so a refusal loses nothing.
+    return allocateHashTables();
+}
+
+int allocateHashTables() {
+    initHashKeys();
+    auto* table = static_cast<TranspositionEntry*>(
+        std::calloc(transpositionEntries, sizeof(TranspositionEntry)));
+    auto* cache = static_cast<PawnEntry*>(std::calloc(pawnCacheEntries, sizeof(PawnEntry)));
+    if (table == nullptr || cache == nullptr) {
+        std::free(table);
+        std::free(cache);
+        if (transpositionTable != nullptr) {
+            transpositionEntries = allocatedTtEntries;
+            pawnCacheEntries = allocatedPawnEntries;
+        }
+        return 0;
+    }
+    freeHashTables();
+    transpositionTable = table;
+    pawnCache = cache;
+    allocatedTtEntries = transpositionEntries;
+    allocatedPawnEntries = pawnCacheEntries;
+    return 1;
+}
+
+void freeHashTables() {
+    std::free(transpositionTable);
+    std::free(pawnCache);
+    transpositionTable = nullptr;
+    pawnCache = nullptr;
+}
+
+void clearHashTables() {
+    if (transpositionTable != nullptr)
+        std::memset(transpositionTable, 0, size_t(transpositionEntries) * sizeof(TranspositionEntry));
+    clearPawnCache();
+}
+
+void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move move, int threat) {
+    if (transpositionTable == nullptr) return;
+    // Classify, clipping the value to the window
+    int bound;
+    int value;
+    if (score >= beta) {
+        bound = LOWER_BOUND;
+        value = beta;
+    } else if (score <= alpha) {
+        bound = UPPER_BOUND;
+        value = alpha;
+    } else {
+        bound = EXACT_SCORE;
+        value = score;
+    }
+    // Clamp to 16 bits: beyond +-32000 only the bound that stays true survives
+    if (value >= 32000) {
+        if (bound == UPPER_BOUND) return;
+        bound = LOWER_BOUND;
+        value = 32000;
+    } else if (value <= -32000) {
+        if (bound == LOWER_BOUND) return;
+        bound = UPPER_BOUND;
+        value = -32000;
+    }
+    // A depth beyond the byte would wrap to a shallow one; the deepest storable depth is kept.
+    uint8_t storedDepth = uint8_t(depth < 0 ? 0 : depth > 255 ? 255 : depth);
+
+    TranspositionEntry* bucket = bucketOf(key);
+    TranspositionEntry& slot0 = bucket[0];
+    int replace = slot0.age != uint8_t(searchAge) || slot0.depth < storedDepth ||
+                  (slot0.depth == storedDepth &&
+                   (bound == EXACT_SCORE ||
+                    (bound == UPPER_BOUND && slot0.bound == UPPER_BOUND && value < slot0.value) ||
+                    (bound == LOWER_BOUND && slot0.bound == LOWER_BOUND && value > slot0.value)));
+    TranspositionEntry* target;
+    if (replace) {
+        // A current entry of another position is not lost but demoted to slot 1
+        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge)) bucket[1] = slot0;
+        target = &slot0;
+    } else if (matches(slot0, key)) {
+        return;  // slot 0 already holds this position at least as deep
+    } else {
+        target = &bucket[1];
+    }
+    target->keyLow = key.low;
+    target->keyHigh16 = uint16_t(key.high >> 16);
+    target->value = int16_t(value);
+    target->bound = uint8_t(bound);
+    target->depth = storedDepth;
+    target->move = move;
+    target->age = uint8_t(searchAge);
+    target->threat = uint8_t(threat);
+}
+
+int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,
+               Move& move) {
+    if (transpositionTable == nullptr) {
+        move = 0;
+        return NO_VALUE;
+    }
+    TranspositionEntry* bucket = bucketOf(key);
+    const TranspositionEntry* entry = matches(bucket[0], key)   ? &bucket[0]
+                                      : matches(bucket[1], key) ? &bucket[1]
+                                                                : nullptr;
+    if (entry == nullptr) {
+        move = 0;
+        return NO_VALUE;
+    }
+    // A search at most four plies shallower already stayed below beta: a null move will too
+    if (entry->depth >= depth - 8 && (entry->bound == UPPER_BOUND || entry->bound == EXACT_SCORE) &&
+        entry->value < beta)
+        nullMoveUseful = 0;
+    threat = entry->threat;
+    move = entry->move;
+    if (entry->depth >= depth) {
+        if (entry->bound == UPPER_BOUND && entry->value <= alpha) return entry->value;
+        if (entry->bound == LOWER_BOUND && entry->value >= beta) return entry->value;
+        if (entry->bound == EXACT_SCORE) return entry->value;
+    }
+    return NO_VALUE;
+}
+
+Move probeBestMove(HashKey key) {
+    if (transpositionTable == nullptr) return 0;
+    const TranspositionEntry* bucket = bucketOf(key);
+    if (matches(bucket[0], key)) return bucket[0].move;
+    if (matches(bucket[1], key)) return bucket[1].move;
+    return 0;
+}
+
+void storePvMove(HashKey key, Move move) {
+    if (transpositionTable == nullptr) return;
+    // Only the move is planted: the value NO_VALUE keeps any probe from taking a score from it,
+    // while bound, depth, age and threat of the slot stay for the null-move test.
+    TranspositionEntry& slot0 = bucketOf(key)[0];
+    slot0.keyLow = key.low;
+    slot0.keyHigh16 = uint16_t(key.high >> 16);
+    slot0.move = move;
+    slot0.value = int16_t(NO_VALUE);
+}

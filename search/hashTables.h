@@ -11,14 +11,32 @@ constexpr int UPPER_BOUND = 1;
 constexpr int LOWER_BOUND = 2;
 constexpr int EXACT_SCORE = 3;
 
+// One slot of the transposition table; two adjacent slots (2i, 2i+1) form a bucket. Only 48 bits
+// of the key are kept: the low half and the top 16 bits of the high half.
+struct TranspositionEntry {
+    uint32_t keyLow;
+    uint16_t keyHigh16;
+    int16_t value;  // side to move's view, within -32000..32000, or NO_VALUE after storePvMove
+    uint8_t bound;  // UPPER_BOUND, LOWER_BOUND or EXACT_SCORE
+    uint8_t depth;  // the caller's stored depth, half plies
+    Move move;      // best move found, 0 = none
+    uint8_t age;    // searchAge when written
+    uint8_t threat; // 1 when the side to move was found threatened with mate
+};
+
 // Generation number of the current root search; written by the root search, used to replace.
 extern int searchAge;
 extern uint32_t transpositionEntries;  // a power of two, at least 2
 extern uint32_t pawnCacheEntries;      // a power of two, at least 2
+// transpositionEntries slots, zero-filled when allocated; written by the store operations below.
+extern TranspositionEntry* transpositionTable;
 
 // 1 when the tables now have the size for this budget; 0 when the size is outside 1..4294 or the
 // allocation failed, and the tables in use stay as they were.
 int setHashSize(int megabytes);
+// The entry counts setHashSize would choose for this budget, without allocating; 0 when the budget
+// is outside 1..4294 megabytes (the counts are then left alone).
+int computeHashSizes(int megabytes, uint32_t& ttEntries, uint32_t& pawnEntries);
 // Rebuilds the key tables and allocates both tables at the current counts, zero-filled.
 int allocateHashTables();
 void freeHashTables();

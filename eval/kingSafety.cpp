@@ -1,0 +1,102 @@
+#include "eval/kingSafety.h"
+
+#include "board/geometry.h"
+#include "eval/evaluate.h"
+
+namespace {
+
+int dangerLevel(int weakness) { return weakness > 25 ? 2 : weakness > 12 ? 1 : 0; }
+
+// Walks from square along (df, dr) past empty squares and the other colour's pieces; returns 1
+// when the first piece of colour is one that bears on square along this line.
+int lineCounts(int square, const Position& position, int colour, int df, int dr, int diagonal) {
+    int file = fileOf(square) + df;
+    int rank = rankOf(square) + dr;
+    for (int distance = 1; file >= 0 && file <= 7 && rank >= 0 && rank <= 7;
+         ++distance, file += df, rank += dr) {
+        const SquareContent& content = position.squares[rank * 8 + file];
+        if (content.piece == EMPTY || content.colour != colour) continue;
+        const int piece = content.piece;
+        if (piece == QUEEN || piece == (diagonal ? BISHOP : ROOK)) return 1;
+        if (distance == 1 && piece == KING) return 1;
+        // A pawn bears on the square only when it captures towards it
+        if (diagonal && distance == 1 && piece == PAWN) return colour == BLACK ? dr > 0 : dr < 0;
+        return 0;
+    }
+    return 0;
+}
+
+// The king's square and its neighbours, the square itself left out on rank 1 for both colours.
+// Deliberately so: a white king at home is not tested on its own square, a black one is.
+int kingZone(int king, int zone[9]) {
+    int count = 0;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int df = -1; df <= 1; ++df) {
+            const int file = fileOf(king) + df;
+            const int rank = rankOf(king) + dr;
+            if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
+            if (df == 0 && dr == 0 && rank == 0) continue;
+            zone[count++] = rank * 8 + file;
+        }
+    return count;
+}
+
+}  // namespace
+
+int countDiagonalLines(int square, const Position& position, int colour) {
+    return lineCounts(square, position, colour, 1, 1, 1) + lineCounts(square, position, colour, -1, 1, 1) +
+           lineCounts(square, position, colour, -1, -1, 1) + lineCounts(square, position, colour, 1, -1, 1);
+}
+
+int countStraightLines(int square, const Position& position, int colour) {
+    return lineCounts(square, position, colour, 1, 0, 0) + lineCounts(square, position, colour, -1, 0, 0) +
+           lineCounts(square, position, colour, 0, -1, 0) + lineCounts(square, position, colour, 0, 1, 0);
+}
+
+int countAttackLines(int square, const Position& position, int colour) {
+    return countDiagonalLines(square, position, colour) + countStraightLines(square, position, colour);
+}
+
+int kingSafety(const Position& position, const PawnEntry& entry) {
+    const int kings[2] = {position.pieceList[BLACK][KING].squares[0],
+                          position.pieceList[WHITE][KING].squares[0]};
+    // Piece-square values of the kings, in every phase
+    int total = pieceSquareTable[WHITE][KING][kings[WHITE]] - pieceSquareTable[BLACK][KING][kings[BLACK]];
+    if (gamePhase == 3) return total;
+
+    for (int colour = BLACK; colour <= WHITE; ++colour) {
+        const int sign = colour == WHITE ? 1 : -1;
+        const int enemy = colour ^ 1;
+        const int castled = position.hasCastled[colour];
+        const int rights = colour == WHITE ? WHITE_KING_SIDE | WHITE_QUEEN_SIDE
+                                           : BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
+        // Castling
+        if (!castled) {
+            total -= sign * 10;
+            if (gamePhase == 0 && !(position.castleRights & rights)) total -= sign * 20;
+        }
+        // Wings: a castled king pays for its own wing, an uncastled one for both, and the wing
+        // looked at last sets the danger level
+        const int kingFile = fileOf(kings[colour]);
+        const int kingWing = colour == WHITE ? WHITE_KING_WING : BLACK_KING_WING;
+        const int queenWing = colour == WHITE ? WHITE_QUEEN_WING : BLACK_QUEEN_WING;
+        int level = 0;
+        if (kingFile >= 4 || !castled) {
+            total -= sign * entry.wingWeakness[kingWing];
+            level = dangerLevel(entry.wingWeakness[kingWing]);
+        }
+        if (kingFile <= 3 || !castled) {
+            total -= sign * entry.wingWeakness[queenWing];
+            level = dangerLevel(entry.wingWeakness[queenWing]);
+        }
+        // Lines on the weakened king when the enemy queen is close
+        const PieceList& queens = position.pieceList[enemy][QUEEN];
+        if (level == 2 && queens.count > 0 && kingDistance[kings[colour]][queens.squares[0]] < 3) {
+            int zone[9];
+            const int zoneSize = kingZone(kings[colour], zone);
+            for (int i = 0; i < zoneSize; ++i)
+                total -= sign * 30 * countAttackLines(zone[i], position, enemy);
+        }
+    }
+    return total;
+}

@@ -1,0 +1,253 @@
+#include "eval/pawns.h"
+
+#include <cstring>
+
+#include "board/geometry.h"
+#include "board/hashKeys.h"
+#include "eval/evaluate.h"
+#include "search/hashTables.h"
+
+PawnEntry* pawnCache = nullptr;
+
+namespace {
+
+PawnEntry scratchEntry;  // used while no cache is allocated
+
+int holds(const Position& position, int file, int rank, int piece, int colour) {
+    if (file < 0 || file > 7 || rank < 0 || rank > 7) return 0;
+    const SquareContent& content = position.squares[rank * 8 + file];
+    return content.piece == piece && content.colour == colour;
+}
+
+// Rank counted from the colour's own side: 0 is its first rank.
+int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
+
+// Scores one colour's pawns with the sign of that colour and fills its fields of the entry. The
+// rules are written once, in ranks seen from the colour's own side, so that black is exactly the
+// mirror image of white.
+int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
+    const int enemy = colour ^ 1;
+    const int ahead = colour == WHITE ? 1 : -1;  // rank step of an advance
+    const PieceList& own = position.pieceList[colour][PAWN];
+    const PieceList& theirs = position.pieceList[enemy][PAWN];
+    uint8_t& ownHalfOpen = colour == WHITE ? entry.whiteHalfOpen : entry.blackHalfOpen;
+    uint8_t& enemyHalfOpen = colour == WHITE ? entry.blackHalfOpen : entry.whiteHalfOpen;
+    uint8_t& passedFiles = colour == WHITE ? entry.whitePassed : entry.blackPassed;
+    const int kingWing = colour == WHITE ? WHITE_KING_WING : BLACK_KING_WING;
+    const int queenWing = colour == WHITE ? WHITE_QUEEN_WING : BLACK_QUEEN_WING;
+    int score = 0;
+    int farPassedFiles = 0;  // files of earlier passed pawns on the sixth or seventh rank
+
+    for (int i = 0; i < own.count; ++i) {
+        const int s = own.squares[i];
+        const int f = fileOf(s);
+        const int r = rankOf(s);
+        const int rr = relativeRank(r, colour);
+        int marks = 0;
+
+        // Piece-square value and files
+        score += pieceSquareTable[colour][PAWN][s];
+        entry.openFiles &= uint8_t(~(1 << f));
+        ownHalfOpen &= uint8_t(~(1 << f));
+
+        // Side by side: only the right-hand neighbour, so each pair counts once
+        if (holds(position, f + 1, r, PAWN, colour)) score += 2;
+
+        // Doubled, backward, isolated: compared with every other own pawn
+        int backward = 1;
+        int isolated = 1;
+        for (int j = 0; j < own.count; ++j) {
+            if (j == i) continue;
+            const int ft = fileOf(own.squares[j]);
+            const int rrt = relativeRank(rankOf(own.squares[j]), colour);
+            if (j > i && ft == f) {
+                score -= 3;
+                ++marks;
+            }
+            if (ft == f - 1 || ft == f + 1) {
+                isolated = 0;
+                if (rrt <= rr) backward = 0;
+            }
+        }
+        if (backward) {
+            score -= 8;
+            ++marks;
+            // Its advance is contested: an enemy pawn in front, or one that attacks the square
+            // in front
+            if (holds(position, f, r + ahead, PAWN, enemy) ||
+                (rr < 6 && (holds(position, f - 1, r + 2 * ahead, PAWN, enemy) ||
+                            holds(position, f + 1, r + 2 * ahead, PAWN, enemy)))) {
+                score -= 4;
+                ++marks;
+            }
+        } else {
+            // A file stays half-open for the enemy rooks only while every pawn on it is backward
+            enemyHalfOpen &= uint8_t(~(1 << f));
+        }
+        if (isolated) {
+            score -= 10;
+            ++marks;
+        }
+
+        // Passed: no enemy pawn ahead on this or an adjacent file
+        int passed = 1;
+        for (int j = 0; j < theirs.count && passed; ++j) {
+            const int ft = fileOf(theirs.squares[j]);
+            const int rrt = relativeRank(rankOf(theirs.squares[j]), colour);
+            if (ft >= f - 1 && ft <= f + 1 && rrt > rr) passed = 0;
+        }
+        if (passed) {
+            score += (rr - 1) * gamePhase * 11;
+            passedFiles |= uint8_t(1 << f);
+            if (gamePhase < 3 && (holds(position, f + 1, r - ahead, PAWN, colour) ||
+                                  holds(position, f - 1, r - ahead, PAWN, colour)))
+                score += (3 - gamePhase) * (rr - 1) * 11;
+            // Deliberately order-dependent: only the later pawn of an adjacent pair is paid
+            if (gamePhase >= 2 && rr >= 5) {
+                if (farPassedFiles & ((1 << f) >> 1 | (1 << f) << 1)) score += (gamePhase - 1) * 200;
+                farPassedFiles |= 1 << f;
+            }
+        }
+
+        entry.wingWeakness[f >= 4 ? kingWing : queenWing] += uint8_t(marks);
+    }
+
+    // Outposts: squares no enemy pawn can ever attack, supported by an own pawn
+    uint8_t& outposts = colour == WHITE ? entry.whiteOutposts : entry.blackOutposts;
+    for (int i = 0; i < 8; ++i) {
+        const int q = outpostSquares[colour][i];
+        const int fq = fileOf(q);
+        const int rq = rankOf(q);
+        if (position.squares[q].piece == PAWN) continue;
+        if (!holds(position, fq - 1, rq - ahead, PAWN, colour) &&
+            !holds(position, fq + 1, rq - ahead, PAWN, colour))
+            continue;
+        int attackable = 0;
+        for (int j = 0; j < theirs.count; ++j) {
+            const int ft = fileOf(theirs.squares[j]);
+            if ((ft == fq - 1 || ft == fq + 1) &&
+                relativeRank(rankOf(theirs.squares[j]), colour) > relativeRank(rq, colour))
+                attackable = 1;
+        }
+        if (!attackable) outposts |= uint8_t(1 << i);
+    }
+
+    const int homeRank = colour == WHITE ? 1 : 6;  // rank 2 for white, 7 for black
+    if (gamePhase == 3) {
+        // Three pawns of a wing still at home
+        if (holds(position, 5, homeRank, PAWN, colour) && holds(position, 6, homeRank, PAWN, colour) &&
+            holds(position, 7, homeRank, PAWN, colour))
+            score -= 20;
+        if (holds(position, 0, homeRank, PAWN, colour) && holds(position, 1, homeRank, PAWN, colour) &&
+            holds(position, 2, homeRank, PAWN, colour))
+            score -= 20;
+    } else {
+        // Holes in the king's pawn shield: weakness only, not score. They belong to this king
+        // position, and the entry keeps them for every later position with the same pawns.
+        const int kingFile = fileOf(position.pieceList[colour][KING].squares[0]);
+        int firstFile = -1;
+        int wing = kingWing;
+        if (kingFile >= 5) {
+            firstFile = 5;
+        } else if (kingFile <= 3) {
+            firstFile = 0;
+            wing = queenWing;
+        }
+        if (firstFile >= 0) {
+            static const int holeWeight[3] = {10, 20, 10};
+            for (int k = 0; k < 3; ++k) {
+                const int file = firstFile + k;
+                if (holds(position, file, homeRank, PAWN, colour)) continue;
+                entry.wingWeakness[wing] += uint8_t(holeWeight[k]);
+                if (!holds(position, file, homeRank + ahead, PAWN, colour))
+                    entry.wingWeakness[wing] += uint8_t(holeWeight[k] / 2);
+            }
+        }
+    }
+    return colour == WHITE ? score : -score;
+}
+
+}  // namespace
+
+HashKey pawnKey(const Position& position) {
+    HashKey key = phaseKeys[gamePhase];
+    const PieceList& white = position.pieceList[WHITE][PAWN];
+    for (int i = 0; i < white.count; ++i) xorKey(key, pieceKeys[PAWN + 6][white.squares[i]]);
+    const PieceList& black = position.pieceList[BLACK][PAWN];
+    for (int i = 0; i < black.count; ++i) xorKey(key, pieceKeys[PAWN][black.squares[i]]);
+    return key;
+}
+
+int evaluatePawns(const Position& position, PawnEntry& entry) {
+    entry.whiteOutposts = 0;
+    entry.blackOutposts = 0;
+    std::memset(entry.wingWeakness, 0, sizeof entry.wingWeakness);
+    entry.openFiles = 0xFF;
+    entry.whiteHalfOpen = 0xFF;
+    entry.blackHalfOpen = 0xFF;
+    entry.whitePassed = 0;
+    entry.blackPassed = 0;
+    int score = scoreColourPawns(position, entry, WHITE) + scoreColourPawns(position, entry, BLACK);
+    entry.pawnScore = int16_t(score);
+    return score;
+}
+
+const PawnEntry& lookupPawnEntry(const Position& position) {
+    HashKey key = pawnKey(position);
+    PawnEntry* entry = &scratchEntry;
+    if (pawnCache != nullptr) {
+        entry = &pawnCache[key.high & (pawnCacheEntries - 1)];
+        if (entry->checkKey == key.low) return *entry;
+    }
+    entry->checkKey = key.low;
+    evaluatePawns(position, *entry);
+    return *entry;
+}
+
+void clearPawnCache() {
+    if (pawnCache != nullptr) std::memset(pawnCache, 0, size_t(pawnCacheEntries) * sizeof(PawnEntry));
+}
+
+int passedPawnTerms(const Position& position, const PawnEntry& entry) {
+    int total = 0;
+    const int wk = position.pieceList[WHITE][KING].squares[0];
+    const int bk = position.pieceList[BLACK][KING].squares[0];
+    for (int colour = BLACK; colour <= WHITE; ++colour) {
+        const int enemy = colour ^ 1;
+        const int sign = colour == WHITE ? 1 : -1;
+        const int files = colour == WHITE ? entry.whitePassed : entry.blackPassed;
+        if (files == 0) continue;
+        const int enemyKing = colour == WHITE ? bk : wk;
+        const PieceList& rooks = position.pieceList[enemy][ROOK];
+        const PieceList& queens = position.pieceList[enemy][QUEEN];
+        for (int f = 0; f < 8; ++f) {
+            if (!(files & 1 << f)) continue;
+            // The most advanced pawn of the file, scanning from the far side
+            int s = -1;
+            for (int rr = 6; rr >= 1 && s < 0; --rr) {
+                int square = (colour == WHITE ? rr : 7 - rr) * 8 + f;
+                if (position.squares[square].piece == PAWN) s = square;
+            }
+            // Only a stale entry of another structure could point at a file without such a pawn
+            if (s < 0 || position.squares[s].colour != colour) continue;
+            const int rr = relativeRank(rankOf(s), colour);
+            // An enemy rook or queen behind the pawn holds it back
+            if (rooks.count > 0 && fileOf(rooks.squares[0]) == f &&
+                relativeRank(rankOf(rooks.squares[0]), colour) < rr)
+                total -= sign * 30;
+            if (queens.count > 0 && fileOf(queens.squares[0]) == f &&
+                relativeRank(rankOf(queens.squares[0]), colour) < rr)
+                total -= sign * 15;
+            // The enemy king is far away
+            const int kingFile = fileOf(enemyKing);
+            if (kingFile > f + 3 || kingFile < f - 3) total += sign * ((rr - 1) * 11 * gamePhase / 2);
+            // The lone enemy king cannot catch it (the side to move is not looked at)
+            if (position.pieceCount[enemy] == 1) {
+                const int promotion = (colour == WHITE ? 56 : 0) + f;
+                if (7 - rr < kingDistance[enemyKing][promotion] + 2)
+                    total += sign * 2 * (rr - 1) * 11 * gamePhase;
+            }
+        }
+    }
+    return total;
+}
