@@ -1,0 +1,53 @@
+#include "tests/eval/evalTestSupport.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "eval/evaluate.h"
+#include "eval/pawns.h"
+#include "search/hashTables.h"
+
+Position evalPosition(const std::string& fields, int phase) {
+    Position position = positionFrom(fields);
+    if (phase == NATURAL_PHASE)
+        setGamePhase(position);
+    else
+        setPhaseTables(phase);
+    clearPawnCache();
+    return position;
+}
+
+std::string mirrorFields(const std::string& fields) {
+    std::istringstream words(fields);
+    std::string board, side, castling = "-", enPassant = "-";
+    words >> board >> side >> castling >> enPassant;
+    // Ranks in reverse order, each piece of the other colour
+    std::string mirrored;
+    std::istringstream ranks(board);
+    std::string rank;
+    while (std::getline(ranks, rank, '/')) {
+        for (char& c : rank)
+            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+        mirrored = mirrored.empty() ? rank : rank + "/" + mirrored;
+    }
+    std::string rights;
+    for (char c : std::string("kqKQ"))
+        if (castling.find(c) != std::string::npos) rights += char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+    if (rights.empty()) rights = "-";
+    // KQkq order: the swapped letters come out as KQ first
+    std::string ordered;
+    for (char c : std::string("KQkq"))
+        if (rights.find(c) != std::string::npos) ordered += c;
+    if (ordered.empty()) ordered = "-";
+    if (enPassant.size() == 2) enPassant[1] = char('1' + ('8' - enPassant[1]));
+    return mirrored + " " + (side == "b" ? "w" : "b") + " " + ordered + " " + enPassant;
+}
+
+void EvalTest::SetUp() {
+    playingStyle = 1;
+    if (transpositionTable == nullptr || pawnCache == nullptr) {
+        ASSERT_EQ(allocateHashTables(), 1);
+    }
+}
+
+void EvalTest::TearDown() { playingStyle = 1; }
