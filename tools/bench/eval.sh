@@ -3,7 +3,9 @@
 # Argument: the Release build directory. Target: at least 5000000 per second.
 set -e
 build=${1:-build}
-result=$("$build/falconte-probe" evalbench 3)
+probe="$build/tools/falconte-probe"
+[ -x "$probe" ] || probe="$build/falconte-probe"
+result=$("$probe" evalbench 3)
 echo "$result"
 rate=$(echo "$result" | sed -n 's/.*"perSecond":\([0-9]*\).*/\1/p')
 if [ -z "$rate" ]; then
