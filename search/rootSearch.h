@@ -3,6 +3,8 @@
 
 #include "board/position.h"
 
+constexpr int rootDepthBonus = 48;  // iteration n searches n * 64 - 64 + 48 (1/64 ply)
+
 // Root-search state that survives from one search to the next.
 extern int lastDepth;      // last completed iteration of the most recent search; 1 at start-up
 extern int prevScore;      // root score of the last completed iteration
@@ -15,3 +17,4 @@ Move rootSearch(Position position, int budget, int ply);
 
 // The budget of the engine's own move in hundredths of a second, from the game-control clock.
 int timeBudget();
+

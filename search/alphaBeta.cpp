@@ -1,0 +1,311 @@
+#include "search/alphaBeta.h"
+
+#include <algorithm>
+
+#include "board/hashKeys.h"
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "eval/evaluate.h"
+#include "protocol/gameControl.h"
+#include "protocol/inputPolling.h"
+#include "search/clock.h"
+#include "search/hashTables.h"
+#include "search/moveOrdering.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
+#include "search/thinking.h"
+
+int rootAlpha = -MATE_SCORE;
+int rootBeta = MATE_SCORE;
+int iterationDepth = 1;
+int startIteration = 1;
+int32_t searchStart = 0;
+int allottedTime = 0;
+int maxTime = 0;
+int checkInterval = 600;
+int failMark = 0;
+int ponderExtension = 0;
+int historyBase = 0;
+int iterationLimit = 0;
+
+namespace {
+
+int storedDepth(int depth) { return depth / 32 + 1; }
+int wholePlies(int depth) { return depth & ~(ONE_PLY - 1); }
+
+// A principal-variation node's window is at least as wide as the root's, seen from its side.
+int isPvNode(int alpha, int beta, int ply) {
+    if (ply % 2 == 0)
+        return alpha <= std::max(rootAlpha, -MATE_THRESHOLD) &&
+               beta >= std::min(rootBeta, MATE_THRESHOLD);
+    return alpha <= std::max(-rootBeta, -MATE_THRESHOLD) &&
+           beta >= std::min(-rootAlpha, MATE_THRESHOLD);
+}
+
+// Time is up or the interface wrote something: the whole search unwinds.
+int mustStop() {
+    if (nodesSinceCheck <= checkInterval) return 0;
+    // The first iteration of a search always completes, except while pondering.
+    if (iterationDepth == startIteration && !pondering) return 0;
+    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    if (elapsed >= allottedTime && !pondering) return 1;
+    if (inputPending()) return 1;
+    nodesSinceCheck = 0;
+    return 0;
+}
+
+// The root's first move came back worse: more time while it is still affordable.
+void extendTimeIfFalling(int score) {
+    if (allottedTime >= maxTime || score > prevScore - 30) return;
+    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    if (elapsed < allottedTime / 4) return;
+    if (!pondering)
+        allottedTime *= 2;
+    else if (ponderExtension < 2)
+        ++ponderExtension;
+}
+
+void updateKillersAndHistory(const Position& position, Move move, int depth) {
+    historyTable[moveFrom(move) * 64 + moveTo(move)] += depth + 1;
+    Move* killers = killerMoves[position.sideToMove];
+    if (killers[1] != move) killers[2] = killers[1];
+    killers[1] = killers[0];
+    killers[0] = move;
+}
+
+}  // namespace
+
+int nullMoveAllowed(const Position& position, int ply, int beta, int nullMoveUseful) {
+    return nullMoveReduction != 0 && ply > 0 && !position.inCheck && nullMoveUseful &&
+           ply < MAX_PLY - 1 && position.pieceCount[position.sideToMove] > 1 &&
+           position.lastMove != 0 && position.material > beta - 100;
+}
+
+int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
+    const Position& parent = searchPositions[ply];
+    Position& child = searchPositions[ply + 1];
+    const int entryWhole = wholePlies(depth);
+    int d = depth;
+    if (d / ONE_PLY + ply < MAX_PLY - 1) {
+        // Each test that holds adds its amount until the depth passes the next whole ply.
+        const int flags = moveFlags(move);
+        const int to = moveTo(move);
+        const bool tests[5] = {
+            child.inCheck != 0,
+            parent.inCheck && listCount == 1,
+            (flags & MOVE_CAPTURE) && ply > 0 && (moveFlags(parent.lastMove) & MOVE_CAPTURE) &&
+                searchPositions[ply - 1].material == child.material &&
+                parent.squares[to].piece != PAWN,
+            threat != 0,
+            (flags & MOVE_PAWN) && (to >= 48 || to <= 15),
+        };
+        const int amounts[5] = {checkExtension, singleReplyExtension, recaptureExtension,
+                                threatExtension, pawnPushExtension};
+        for (int i = 0; i < 5 && wholePlies(d) <= entryWhole; ++i)
+            if (tests[i]) d += amounts[i];
+        // A check is never answered by the quiescence search directly
+        if (wholePlies(d) <= entryWhole && d < ONE_PLY && child.inCheck) d = ONE_PLY;
+    }
+    child.extended = wholePlies(d) > entryWhole ? 1 : 0;
+    return d;
+}
+
+int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
+    Position& position = searchPositions[ply];
+
+    // Entry
+    if (alpha < ply - MATE_SCORE) alpha = ply - MATE_SCORE;
+    int best = ply - MATE_SCORE;
+    const int entryAlpha = alpha;
+    const int entryDepth = depth;
+    int firstMove = 1;
+    int nullMoveUseful = 1;
+    int threat = 0;
+    int futile = 0;
+    Move nodeHashMove = 0;
+    Move bestMove = 0;
+
+    if (ply == 0) {
+        nodeHashMove = probeBestMove(position.key);
+    } else {
+        // Clock and input
+        if (mustStop()) return SEARCH_ABORTED;
+
+        // Key history: the plain key, comparable with the game's own positions
+        HashKey plainKey = position.key;
+        xorKey(plainKey, phaseKeys[gamePhase]);
+        const int historyIndex = historyBase + ply;
+        keyHistory[historyIndex] = plainKey;
+
+        // Fifty-move rule
+        if (position.halfmoveClock >= 100) {
+            pvTable[ply][0] = 0;
+            return 0;
+        }
+
+        // Repetition: one earlier occurrence is enough inside the search
+        const int oldest = std::max(historyIndex - position.halfmoveClock, 0);
+        for (int i = historyIndex - 2; i >= oldest; i -= 2) {
+            if (keyHistory[i] == plainKey) {
+                pvTable[ply][0] = 0;
+                return 0;
+            }
+        }
+
+        // Probe
+        int value = probeEntry(position.key, alpha, beta, storedDepth(depth), threat,
+                               nullMoveUseful, nodeHashMove);
+        if (value != NO_VALUE) {
+            pvTable[ply][0] = 0;
+            return value;
+        }
+    }
+
+    // Null move
+    const int reduction =
+        nullMoveReduction + (playingStyle == 2 && depth >= 6 * ONE_PLY ? ONE_PLY : 0);
+    if (nullMoveAllowed(position, ply, beta, nullMoveUseful)) {
+        ++nodeCount;
+        Position& child = searchPositions[ply + 1];
+        child = position;
+        child.sideToMove ^= 1;
+        xorKey(child.key, whiteToMoveKey);
+        xorKey(child.key, blackToMoveKey);
+        child.lastMove = 0;
+        child.epSquare = 0;
+        child.halfmoveClock = 0;  // no repetition is looked for across a null move
+        child.material = -child.material;
+        int score;
+        if (depth < reduction + ONE_PLY) {
+            score = -quiescenceSearch(ply + 1, -beta, 1 - beta);
+        } else {
+            score = alphaBetaSearch(-beta, 1 - beta, depth - reduction - ONE_PLY, ply + 1);
+            if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+            score = -score;
+        }
+        if (score >= beta) {
+            storeEntry(position.key, score, beta - 1, beta, storedDepth(depth), 0, threat);
+            pvTable[ply][0] = 0;
+            return beta;
+        }
+        // Doing nothing loses to a mate: every move of this node gets extended
+        if (score <= -MATE_THRESHOLD && depth >= reduction + ONE_PLY) threat = 1;
+    }
+
+    // Principal-variation nodes and internal iterative deepening
+    const int pvNode = isPvNode(alpha, beta, ply);
+    hashMove = nodeHashMove;
+    if (pvNode && nodeHashMove == 0 && depth > 2 * ONE_PLY) {
+        searchPositions[ply + 1] = position;
+        int score = alphaBetaSearch(alpha, beta, depth - 2 * ONE_PLY, ply + 1);
+        if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+        if (score <= alpha) {
+            score = alphaBetaSearch(-MATE_SCORE, beta, depth - 2 * ONE_PLY, ply + 1);
+            if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+        }
+        hashMove = pvTable[ply + 1][0];
+    }
+
+    // Move generation and ordering
+    MoveList& list = searchMoveLists[ply];
+    generateMoves(position, list);
+    int futilityMargin = 0;
+    if (pvNode) {
+        // Order by the static score after each move: these nodes are few and searched deepest
+        const Move firstChoice = hashMove;
+        for (int i = 0; i < list.count; ++i) {
+            if (list.entries[i].move == firstChoice) continue;
+            searchPositions[ply + 1] = position;
+            if (makeMove(searchPositions[ply + 1], list.entries[i].move))
+                list.entries[i].score = -quiescenceSearch(ply + 1, MATE_SCORE, -MATE_SCORE);
+        }
+    } else {
+        futile = depth < futilityDepth && depth >= ONE_PLY && !position.inCheck &&
+                 !position.extended && iterationDepth > 2;
+        futilityMargin = depth >= 2 * ONE_PLY ? 666 : 66;
+    }
+
+    // The move loop
+    for (int next = 0; next < list.count; ++next) {
+        if (best >= beta) break;
+        int chosen = next;
+        for (int i = next + 1; i < list.count; ++i)
+            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
+        std::swap(list.entries[next], list.entries[chosen]);
+        const Move move = list.entries[next].move;
+
+        ++nodeCount;
+        ++nodesSinceCheck;
+        Position& child = searchPositions[ply + 1];
+        child = position;
+        if (!makeMove(child, move)) continue;
+
+        int d = extendedDepth(depth, ply, move, list.count, threat);
+
+        // Futility: even with the margin this side cannot get near alpha
+        if (futile && d == entryDepth && futilityMargin - child.material <= alpha) d -= ONE_PLY;
+
+        // The reply
+        int score;
+        if (d < ONE_PLY) {
+            int unusedThreat = 0, unusedUseful = 1;
+            Move unusedMove = 0;
+            int value =
+                probeEntry(child.key, -beta, -alpha, 0, unusedThreat, unusedUseful, unusedMove);
+            if (value != NO_VALUE) {
+                score = -value;
+            } else {
+                value = quiescenceSearch(ply + 1, -beta, -alpha);
+                storeEntry(child.key, value, -beta, -alpha, 0, 0, 0);
+                score = -value;
+            }
+        } else if (firstMove) {
+            score = alphaBetaSearch(-beta, -alpha, d - ONE_PLY, ply + 1);
+            if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+            score = -score;
+        } else {
+            score = alphaBetaSearch(-alpha - 1, -alpha, d - ONE_PLY, ply + 1);
+            if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+            score = -score;
+            if (alpha < score && score < beta) {
+                score = alphaBetaSearch(-beta, -alpha, d - ONE_PLY, ply + 1);
+                if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
+                score = -score;
+            }
+        }
+
+        // The root's first move: more time when it falls, and a fail low returns at once so
+        // that the root search can widen the window
+        if (ply == 0 && firstMove && iterationDepth > 3) {
+            extendTimeIfFalling(score);
+            if (score <= alpha) {
+                failMark = -1;
+                if (postThinking) printThinking(score, searchStart, nodeCount, iterationDepth);
+                failMark = 0;
+                return score;
+            }
+        }
+
+        firstMove = 0;
+        if (score > best) best = score;
+        if (score > alpha) {
+            alpha = score;
+            bestMove = move;
+            setPvRow(ply, move);
+            if (ply == 0) {
+                if (score >= beta) failMark = 1;
+                if (postThinking) printThinking(score, searchStart, nodeCount, iterationDepth);
+                failMark = 0;
+            }
+            if (score >= beta && !(moveFlags(move) & MOVE_CAPTURE))
+                updateKillersAndHistory(position, move, d);
+        }
+    }
+
+    // End of the node
+    int score = best;
+    if (firstMove && !position.inCheck && ply != 0) score = 0;  // stalemate
+    storeEntry(position.key, score, entryAlpha, beta, storedDepth(entryDepth), bestMove, threat);
+    if (bestMove == 0) pvTable[ply][0] = 0;
+    return score;
+}

@@ -1,0 +1,72 @@
+#include "search/quiescence.h"
+
+#include <algorithm>
+
+#include "board/captures.h"
+#include "board/makeMove.h"
+#include "eval/evaluate.h"
+
+Position searchPositions[MAX_PLY + 1];
+MoveList searchMoveLists[MAX_PLY];
+Move pvTable[MAX_PLY + 1][PV_LENGTH];
+int64_t nodeCount = 0;
+int32_t nodesSinceCheck = 0;
+
+void setPvRow(int ply, Move move) {
+    Move* row = pvTable[ply];
+    row[0] = move;
+    int length = 1;
+    if (ply < MAX_PLY) {
+        // A row below is never longer than the plies left beneath it; the bound only guards
+        // against a row left over from a deeper line.
+        const Move* below = pvTable[ply + 1];
+        for (int i = 0; below[i] != 0 && length < PV_LENGTH - 1; ++i) row[length++] = below[i];
+    }
+    row[length] = 0;
+}
+
+int quiescenceSearch(int ply, int alpha, int beta) {
+    const Position& position = searchPositions[ply];
+
+    // Stand pat
+    int standPat = evaluate(position);
+    if (ply >= MAX_PLY || standPat >= beta) {
+        pvTable[ply][0] = 0;
+        return standPat;
+    }
+    if (standPat > alpha) alpha = standPat;
+    int best = alpha;
+    const int startAlpha = alpha;
+
+    // Captures worth searching: a side far below alpha needs one that wins back the difference
+    int threshold = alpha - std::max(position.material, standPat) - 66;
+    captureThreshold = threshold < 0 ? 0 : threshold;
+    MoveList& list = searchMoveLists[ply];
+    generateCaptures(position, list);
+
+    for (int next = 0; next < list.count; ++next) {
+        // Partial selection: cutoffs come early, so sorting the whole list would be wasted
+        int chosen = next;
+        for (int i = next + 1; i < list.count; ++i)
+            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
+        std::swap(list.entries[next], list.entries[chosen]);
+        Move move = list.entries[next].move;
+
+        ++nodeCount;
+        ++nodesSinceCheck;
+        // The previous move left its own king en prise: that line is refuted here
+        if (position.squares[moveTo(move)].piece == KING) return KING_CAPTURE_SCORE;
+
+        searchPositions[ply + 1] = position;
+        makeCapture(searchPositions[ply + 1], move);
+        int score = -quiescenceSearch(ply + 1, -beta, -alpha);
+        if (score > alpha) {
+            setPvRow(ply, move);
+            if (score >= beta) return score;
+            alpha = score;
+            best = score;
+        }
+    }
+    if (best == startAlpha) pvTable[ply][0] = 0;
+    return best;
+}

@@ -1,0 +1,56 @@
+#include "search/thinking.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "board/makeMove.h"
+#include "protocol/gameControl.h"
+#include "protocol/moveText.h"
+#include "search/alphaBeta.h"
+#include "search/clock.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
+
+namespace {
+constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
+}
+
+void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
+    // The variation starts at the search's root: after the predicted move while pondering
+    Position position = currentPosition;
+    if (pondering && isGeneratedMove(position, ponderMove)) {
+        Position next = position;
+        if (makeMove(next, ponderMove)) position = next;
+    }
+    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(start));
+
+    if (failMark == 1 || failMark == -1) {
+        std::fputs(failMark == 1 ? "++\n" : "--\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
+
+    std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
+    std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);
+
+    const Move* line = pvTable[0];
+    int k = 0;
+    if (position.sideToMove == BLACK && line[0] != 0) {
+        std::fputs(" 1. ...", stdout);
+        k = 1;
+    }
+    for (int i = 0; line[i] != 0 && k < MAX_PRINTED_PLIES; ++i) {
+        // A move left over from another line may not even belong to this position
+        if (!isGeneratedMove(position, line[i])) break;
+        char text[8];
+        formatMove(position, line[i], text);
+        Position next = position;
+        if (!makeMove(next, line[i])) break;
+        position = next;
+        if (k % 2 == 0) std::printf(" %i.", k / 2 + 1);
+        std::printf(" %s", text);
+        ++k;
+    }
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}

@@ -1,0 +1,234 @@
+// The engine as an interface sees it: whole games between two engine processes through pipes,
+// and pondering interrupted by the opponent's move.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "tests/board/boardTestSupport.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One falconte process in xboard mode, spoken to through its standard input and output.
+class Engine {
+public:
+    Engine() {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(toChild[0], 0);
+            dup2(fromChild[1], 1);
+            close(toChild[1]);
+            close(fromChild[0]);
+            execl(FALCONTE_BINARY, FALCONTE_BINARY, "xboard", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        input = toChild[1];
+        output = fromChild[0];
+    }
+    ~Engine() {
+        if (input >= 0) close(input);
+        if (output >= 0) close(output);
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool started() const { return pid > 0; }
+    void send(const std::string& text) {
+        std::string line = text + "\n";
+        ASSERT_EQ(write(input, line.data(), line.size()), ssize_t(line.size()));
+    }
+    // The next line, or false when none arrives within the time.
+    bool readLine(std::string& line, double seconds) {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            size_t end = buffer.find('\n');
+            if (end != std::string::npos) {
+                line = buffer.substr(0, end);
+                buffer.erase(0, end + 1);
+                return true;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            pollfd waiting{output, POLLIN, 0};
+            if (poll(&waiting, 1, int(left.count())) <= 0) continue;
+            char chunk[4096];
+            ssize_t got = read(output, chunk, sizeof chunk);
+            if (got <= 0) return false;
+            buffer.append(chunk, size_t(got));
+            // Run from a build directory there is no settings file; the notice has no line end
+            const std::string notice = "Errore(manca il file Falconte.cfg)";
+            if (buffer.rfind(notice, 0) == 0) buffer.erase(0, notice.size());
+        }
+    }
+    // Sends "quit" and waits for the exit; false when the process hangs.
+    bool quit(double seconds) {
+        send("quit");
+        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    pid_t pid = -1;
+    int input = -1, output = -1;
+    bool exited = false;
+    std::string buffer;
+};
+
+// "12. ... Nf3" or "12. Nf3": an engine's move; returns the move text, or "" for other lines.
+std::string engineMove(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == 0 || line.compare(i, 2, ". ") != 0) return "";
+    i += 2;
+    if (line.compare(i, 4, "... ") == 0) i += 4;
+    std::string move = line.substr(i);
+    if (move.empty() || move.find(' ') != std::string::npos) return "";
+    return move;
+}
+bool isResult(const std::string& line) {
+    return line.rfind("1-0", 0) == 0 || line.rfind("0-1", 0) == 0 || line.rfind("1/2-1/2", 0) == 0;
+}
+
+struct MatchCase {
+    const char* name;
+    int movesPerControl;  // "level" moves; 0 = the whole game
+    int baseSeconds;
+    int incrementHundredths;  // added by the referee to the clock it reports
+    int plyCap;
+};
+// Short enough for the sanitizer build; the clocks are those of fast games.
+const MatchCase matchCases[] = {
+    {"FortyMovesInOneMinute", 40, 60, 0, 30},
+    {"OneMinutePlusOneSecond", 0, 60, 100, 30},
+    {"FiveSecondsPlusATenth", 0, 5, 10, 60},
+};
+
+class EngineMatch : public testing::TestWithParam<MatchCase> {};
+
+// The referee keeps both clocks as an interface does and reports them with "time" and "otim".
+TEST_P(EngineMatch, PlaysAWholeGameWithinItsClock) {
+    const MatchCase& c = GetParam();
+    Engine engines[2];  // [0] black, [1] white
+    ASSERT_TRUE(engines[0].started() && engines[1].started());
+    double clockLeft[2] = {c.baseSeconds * 100.0, c.baseSeconds * 100.0};
+    for (Engine& engine : engines) {
+        engine.send("xboard");
+        engine.send("new");
+        engine.send("level " + std::to_string(c.movesPerControl) + " " +
+                    std::to_string(c.baseSeconds / 60) + " 0");
+        engine.send("time " + std::to_string(int(clockLeft[0])));
+    }
+    engines[1].send("go");  // the engine that got "go" plays the side to move, white
+
+    int side = 1, ply = 0, movesInControl[2] = {0, 0};
+    double longestThink = 0, leastLeft = 1e9;
+    std::string result;
+    auto thinkStart = Clock::now();
+    while (ply < c.plyCap && result.empty()) {
+        std::string line, move;
+        while (move.empty() && result.empty()) {
+            ASSERT_TRUE(engines[side].readLine(line, clockLeft[side] / 100.0 + 5.0))
+                << "no move from " << (side ? "white" : "black") << " at ply " << ply;
+            ASSERT_EQ(line.find("Errore"), std::string::npos) << line;
+            move = engineMove(line);
+            if (isResult(line)) result = line;
+        }
+        if (move.empty()) break;
+        double used = std::chrono::duration<double>(Clock::now() - thinkStart).count() * 100.0;
+        longestThink = std::max(longestThink, used);
+        clockLeft[side] -= used;
+        leastLeft = std::min(leastLeft, clockLeft[side]);
+        ASSERT_GT(clockLeft[side], 0.0) << (side ? "white" : "black") << " lost on time at ply "
+                                        << ply;
+        clockLeft[side] += c.incrementHundredths;
+        if (c.movesPerControl && ++movesInControl[side] == c.movesPerControl) {
+            movesInControl[side] = 0;
+            clockLeft[side] += c.baseSeconds * 100.0;
+        }
+        ++ply;
+        // The result line, when the move ended the game, follows the move at once
+        if (result.empty() && engines[side].readLine(line, 0.05) && isResult(line)) result = line;
+        Engine& other = engines[side ^ 1];
+        other.send("time " + std::to_string(int(clockLeft[side ^ 1])));
+        other.send("otim " + std::to_string(int(clockLeft[side])));
+        other.send(move);
+        thinkStart = Clock::now();
+        side ^= 1;
+    }
+    std::printf("[ match    ] %d plies, longest think %.0f hundredths, least clock left %.0f, %s\n",
+                ply, longestThink, leastLeft, result.empty() ? "move cap" : result.c_str());
+    EXPECT_TRUE(ply >= c.plyCap || !result.empty());
+    EXPECT_TRUE(engines[0].quit(10.0)) << "black did not quit";
+    EXPECT_TRUE(engines[1].quit(10.0)) << "white did not quit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, EngineMatch, testing::ValuesIn(matchCases), caseName<MatchCase>);
+
+// The opponent's word arrives while the engine ponders: the ponder search gives way at once.
+TEST(EnginePonder, AnswersInputWhilePondering) {
+    Engine engine;
+    ASSERT_TRUE(engine.started());
+    engine.send("xboard");
+    engine.send("new");
+    engine.send("level 0 1 0");
+    engine.send("post");
+    engine.send("e2e4");
+    std::string line;
+    bool moved = false;
+    while (!moved) {
+        ASSERT_TRUE(engine.readLine(line, 30.0)) << "no answer to e2e4";
+        moved = !engineMove(line).empty();
+    }
+    // From the third ply on, the engine ponders on the opponent's time and names its guess
+    bool hint = false;
+    while (!hint) {
+        ASSERT_TRUE(engine.readLine(line, 10.0)) << "no ponder search";
+        hint = line.rfind("Hint: ", 0) == 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    auto asked = Clock::now();
+    engine.send("hint");
+    bool suggested = false;
+    while (!suggested) {
+        ASSERT_TRUE(engine.readLine(line, 5.0)) << "no hint while pondering";
+        suggested = line.rfind("Suggerisco: ", 0) == 0;
+    }
+    double waited = std::chrono::duration<double>(Clock::now() - asked).count();
+    EXPECT_LT(waited, 1.0) << "the ponder search did not give way promptly";
+
+    engine.send("g1f3");
+    moved = false;
+    while (!moved) {
+        ASSERT_TRUE(engine.readLine(line, 30.0)) << "no answer to the move made while pondering";
+        ASSERT_EQ(line.find("Errore"), std::string::npos) << line;
+        moved = !engineMove(line).empty();
+    }
+    EXPECT_EQ(line.rfind("2. ... ", 0), 0u) << line;
+    EXPECT_TRUE(engine.quit(10.0));
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "board/makeMove.h"
+#include "tests/search/searchTestSupport.h"
+
+namespace {
+
+struct MateCase {
+    const char* name;
+    const char* fields;
+    int movesToMate;
+};
+const MateCase mateCases[] = {
+    {"BackRankWhite", "6k1/5ppp/8/8/8/8/8/R5K1 w - -", 1},
+    {"BackRankBlack", "r5k1/8/8/8/8/8/5PPP/6K1 b - -", 1},
+    {"ScholarsMate", "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq -", 1},
+    {"RookRollerInTwo", "6k1/8/8/8/8/8/R7/1R4K1 w - -", 2},
+    {"RookRollerInThree", "8/8/6k1/R7/1R6/8/8/6K1 w - -", 3},
+};
+
+class MateFound : public SearchTest, public testing::WithParamInterface<MateCase> {};
+
+TEST_P(MateFound, ScoreCountsThePlies) {
+    const MateCase& c = GetParam();
+    Position position = positionFrom(c.fields);
+    Move move = searchFresh(position, 2 * c.movesToMate + 2);
+    ASSERT_NE(move, 0u);
+    EXPECT_EQ(prevScore, MATE_SCORE - (2 * c.movesToMate - 1));
+    // The line printed as the principal variation really mates
+    Position line = position;
+    int plies = 0;
+    for (; pvTable[0][plies] != 0; ++plies) {
+        ASSERT_TRUE(isGeneratedMove(line, pvTable[0][plies]));
+        ASSERT_EQ(makeMove(line, pvTable[0][plies]), 1);
+    }
+    EXPECT_EQ(plies, 2 * c.movesToMate - 1);
+    EXPECT_EQ(mateStatus(line), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(RootSearch, MateFound, testing::ValuesIn(mateCases), caseName<MateCase>);
+
+class RootSearch : public SearchTest {};
+
+TEST_F(RootSearch, MateEndsTheIterationsFromTheThirdOn) {
+    searchFresh(positionFrom("6k1/5ppp/8/8/8/8/8/R5K1 w - -"), 10);
+    EXPECT_EQ(lastDepth, 3);
+}
+
+TEST_F(RootSearch, NoLegalMoveGivesNoMove) {
+    EXPECT_EQ(searchFresh(positionFrom("R5k1/5ppp/8/8/8/8/8/6K1 b - -"), 3), 0u);
+    EXPECT_EQ(pvTable[0][0], 0u);
+    EXPECT_EQ(prevScore, -MATE_SCORE);
+}
+
+TEST_F(RootSearch, ShortClockChecksOftenAndStartsAtTheFirstIteration) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    // As if the last search had chosen this very move: its result would be reused
+    pvTable[0][0] = position.lastMove;
+    lastDepth = 6;
+    timeLeft = 300;
+    keyHistory[0] = position.key;
+    iterationLimit = 1;
+    rootSearch(position, 14, 0);
+    EXPECT_EQ(maxTime, 50);
+    EXPECT_LE(allottedTime, 50);
+    EXPECT_EQ(checkInterval, 50);
+    EXPECT_EQ(startIteration, 1);
+}
+
+TEST_F(RootSearch, SearchAfterOwnMoveStartsOneIterationBelowTheLast) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    pvTable[0][0] = position.lastMove;
+    lastDepth = 6;
+    keyHistory[0] = position.key;
+    iterationLimit = 5;
+    rootSearch(position, 100000, 0);
+    EXPECT_EQ(startIteration, 5);
+    EXPECT_EQ(checkInterval, 600);
+    EXPECT_EQ(maxTime, 400000);
+    EXPECT_EQ(allottedTime, 100000);
+}
+
+TEST_F(RootSearch, AgeAdvancesAndWrapsAroundAfterOneHundred) {
+    Position position = positionFrom(START_FIELDS);
+    searchAge = 5;
+    searchFresh(position, 1);
+    EXPECT_EQ(searchAge, 6);
+    searchAge = 101;
+    searchFresh(position, 1);
+    EXPECT_EQ(searchAge, 2);
+}
+
+TEST_F(RootSearch, ThirdBookMissSwitchesTheBookOff) {
+    Position position = positionFrom("8/8/4k3/8/8/3K4/8/7R w - -");  // in no book
+    bookEnabled = 1;
+    bookMisses = 2;
+    searchFresh(position, 2);
+    EXPECT_EQ(bookMisses, 3);
+    EXPECT_EQ(bookEnabled, 0);
+}
+
+TEST_F(RootSearch, PonderWithoutExpectedReplyReturnsAtOnce) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    pondering = 1;
+    ponderElapsed = 77;
+    EXPECT_EQ(rootSearch(position, 1, 1), 0u);
+    EXPECT_EQ(ponderMove, 0u);
+    EXPECT_EQ(ponderElapsed, 0);
+    EXPECT_EQ(ponderDone, 0);
+}
+
+TEST_F(RootSearch, PonderIgnoresAnExpectedReplyOfAnotherPosition) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    // A reply left over from another game: a white move, with black to move here
+    pvTable[0][0] = generatedMove(positionFrom(START_FIELDS), "d2d4");
+    pvTable[0][1] = generatedMove(positionFrom(START_FIELDS), "g1f3");
+    pondering = 1;
+    EXPECT_EQ(rootSearch(position, 1, 1), 0u);
+    EXPECT_EQ(ponderMove, 0u);
+}
+
+TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
+    Position start = positionFrom(START_FIELDS);
+    Position position = start;
+    playMoves(position, "e2e4");
+    const Move expected = generatedMove(position, "e7e5");
+    pvTable[0][0] = position.lastMove;
+    pvTable[0][1] = expected;
+    pondering = 1;
+    postThinking = 1;
+    iterationLimit = 2;
+    currentPosition = position;
+    testing::internal::CaptureStdout();
+    rootSearch(position, 1, 1);
+    std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output.rfind("Hint: e5\n", 0), 0u) << output;
+    EXPECT_EQ(ponderMove, expected);
+    EXPECT_EQ(ponderDone, 1);
+    EXPECT_GT(ponderElapsed, 0);
+    Position after = position;
+    playMoves(after, "e7e5");
+    EXPECT_EQ(keyHistory[1], after.key);
+}
+
+TEST_F(RootSearch, FinishedPonderSearchIsPlayedAtOnce) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4 e7e5");
+    const Move answer = generatedMove(position, "g1f3");
+    pvTable[0][0] = answer;
+    ponderMove = position.lastMove;
+    ponderDone = 1;
+    ponderElapsed = 500;
+    ponderExtension = 1;
+    nodeCount = 0;
+    keyHistory[0] = position.key;
+    // Budget 200 doubled once is 400, less than the 500 already spent pondering
+    EXPECT_EQ(rootSearch(position, 200, 0), answer);
+    EXPECT_EQ(nodeCount, 0);
+    EXPECT_EQ(ponderDone, 1);  // untouched: the loop clears it after the move
+}
+
+TEST_F(RootSearch, UnfinishedPonderSearchContinuesWithTheTimeLeft) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4 e7e5");
+    pvTable[0][0] = generatedMove(position, "g1f3");
+    ponderMove = position.lastMove;
+    ponderDone = 1;
+    ponderElapsed = 150;
+    ponderExtension = 0;
+    lastDepth = 4;
+    searchAge = 10;
+    keyHistory[0] = position.key;
+    iterationLimit = 3;
+    rootSearch(position, 200, 0);
+    EXPECT_EQ(startIteration, 3);
+    EXPECT_EQ(allottedTime, 50);
+    EXPECT_EQ(searchAge, 10);  // advanced, then taken back so the ponder entries stay current
+    EXPECT_EQ(ponderDone, 0);
+    EXPECT_EQ(ponderElapsed, 0);
+}
+
+// The per-move budget, hundredths of a second.
+struct BudgetCase {
+    const char* name;
+    float timeLeft;
+    int movesToGo;
+    int increment;
+    int ponderEnabled;
+    int xboardMode;
+    int expected;
+};
+const BudgetCase budgetCases[] = {
+    {"ShortClockTwentyToGo", 300, 20, 0, 1, 1, 14},
+    {"IncrementBonusFull", 60000, 0, 12, 1, 1, 3200},
+    {"NoPonderSpreadsOverForty", 60000, 0, 0, 0, 1, 1500},
+    {"ManyMovesToGoUseTheSpread", 60000, 40, 0, 1, 1, 2000},
+    {"ConsoleWholeGameUsesTheClock", 60000, 0, 0, 1, 0, 60000},
+    {"IncrementBonusHalf", 1000, 0, 2, 1, 1, 133},
+    {"IncrementTooLargeForBonus", 1000, 0, 4, 1, 1, 33},
+    {"CappedAtHalfTheClock", 1000, 1, 2, 1, 1, 500},
+    {"ConsoleWithMovesToGoIsCapped", 1000, 1, 2, 1, 0, 500},
+    {"TruncatesTowardZero", 999, 2, 0, 1, 1, 333},
+};
+
+class TimeBudget : public SearchTest, public testing::WithParamInterface<BudgetCase> {};
+
+TEST_P(TimeBudget, Formula) {
+    const BudgetCase& c = GetParam();
+    const int savedMovesToGo = movesToGo, savedIncrement = increment, savedPonder = ponderEnabled;
+    timeLeft = c.timeLeft;
+    movesToGo = c.movesToGo;
+    increment = c.increment;
+    ponderEnabled = c.ponderEnabled;
+    xboardMode = c.xboardMode;
+    EXPECT_EQ(timeBudget(), c.expected);
+    movesToGo = savedMovesToGo;
+    increment = savedIncrement;
+    ponderEnabled = savedPonder;
+}
+
+INSTANTIATE_TEST_SUITE_P(RootSearch, TimeBudget, testing::ValuesIn(budgetCases),
+                         caseName<BudgetCase>);
+
+TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
+    Position position = positionFrom(START_FIELDS);
+    searchFresh(position, 4);
+    ASSERT_NE(pvTable[0][0], 0u);
+    ASSERT_NE(pvTable[0][1], 0u);
+    Position line = position;
+    xorKey(line.key, phaseKeys[gamePhase]);
+    EXPECT_EQ(probeBestMove(line.key), pvTable[0][0]);
+    ASSERT_EQ(makeMove(line, pvTable[0][0]), 1);
+    EXPECT_EQ(probeBestMove(line.key), pvTable[0][1]);
+}
+
+}  // namespace

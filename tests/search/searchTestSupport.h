@@ -1,0 +1,95 @@
+// A clean search state for tests that call the searches directly, and the state restored after.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "board/hashKeys.h"
+#include "eval/evaluate.h"
+#include "protocol/gameControl.h"
+#include "search/alphaBeta.h"
+#include "search/hashTables.h"
+#include "search/moveOrdering.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
+#include "protocol/moveText.h"
+#include "tests/board/boardTestSupport.h"
+
+class SearchTest : public testing::Test {
+protected:
+    void SetUp() override {
+        saved = {bookEnabled, bookMisses, postThinking, pondering, ponderDone, analyseMode,
+                 xboardMode, timeLeft, ponderMove};
+        // The program allocates the tables at start-up; a test binary has no start-up
+        if (transpositionTable == nullptr) {
+            ASSERT_EQ(allocateHashTables(), 1);
+        }
+        clearHashTables();
+        std::memset(killerMoves, 0, sizeof killerMoves);
+        std::memset(historyTable, 0, sizeof historyTable);
+        std::memset(pvTable, 0, sizeof pvTable);
+        prevScore = prevPrevScore = 0;
+        searchAge = 1;
+        lastDepth = 1;
+        ponderElapsed = 0;
+        ponderExtension = 0;
+        rootAlpha = -MATE_SCORE;
+        rootBeta = MATE_SCORE;
+        iterationDepth = startIteration = 1;
+        allottedTime = maxTime = 1 << 30;
+        checkInterval = 600;
+        failMark = 0;
+        historyBase = 0;
+        iterationLimit = 0;
+        nodeCount = 0;
+        nodesSinceCheck = 0;
+        bookEnabled = 0;
+        bookMisses = 0;
+        postThinking = pondering = ponderDone = analyseMode = xboardMode = 0;
+        ponderMove = 0;
+        timeLeft = 1.0e9f;
+        ensureGameRecord(200);
+        std::fill(keyHistory.begin(), keyHistory.end(), HashKey{0, 0});
+    }
+    void TearDown() override {
+        iterationLimit = 0;
+        bookEnabled = saved.bookEnabled;
+        bookMisses = saved.bookMisses;
+        postThinking = saved.postThinking;
+        pondering = saved.pondering;
+        ponderDone = saved.ponderDone;
+        analyseMode = saved.analyseMode;
+        xboardMode = saved.xboardMode;
+        timeLeft = saved.timeLeft;
+        ponderMove = saved.ponderMove;
+    }
+
+    // Puts position at ply as a search sees it: its key carries the phase key of the root.
+    static void place(const Position& position, int ply) {
+        setGamePhase(position);
+        Position searched = position;
+        xorKey(searched.key, phaseKeys[gamePhase]);
+        searchPositions[ply] = searched;
+    }
+    static HashKey searchKey(const Position& position) {
+        HashKey key = position.key;
+        xorKey(key, phaseKeys[gamePhase]);
+        return key;
+    }
+    // The root search from a fresh start, book off, no time limit, at most limit iterations.
+    static Move searchFresh(const Position& position, int limit) {
+        keyHistory[0] = position.key;
+        iterationLimit = limit;
+        Move move = rootSearch(position, 36000000, 0);
+        iterationLimit = 0;
+        return move;
+    }
+
+private:
+    struct Saved {
+        int bookEnabled, bookMisses, postThinking, pondering, ponderDone, analyseMode, xboardMode;
+        float timeLeft;
+        Move ponderMove;
+    } saved{};
+};
