@@ -30,17 +30,15 @@ std::string mirrorFields(const std::string& fields) {
             c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
         mirrored = mirrored.empty() ? rank : rank + "/" + mirrored;
     }
+    // White's rights become black's and the reverse, written in the usual KQkq order
     std::string rights;
-    for (char c : std::string("kqKQ"))
-        if (castling.find(c) != std::string::npos) rights += char(std::isupper(c) ? std::tolower(c) : std::toupper(c));
+    for (char c : std::string("KQkq")) {
+        char swapped = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+        if (castling.find(swapped) != std::string::npos) rights += c;
+    }
     if (rights.empty()) rights = "-";
-    // KQkq order: the swapped letters come out as KQ first
-    std::string ordered;
-    for (char c : std::string("KQkq"))
-        if (rights.find(c) != std::string::npos) ordered += c;
-    if (ordered.empty()) ordered = "-";
     if (enPassant.size() == 2) enPassant[1] = char('1' + ('8' - enPassant[1]));
-    return mirrored + " " + (side == "b" ? "w" : "b") + " " + ordered + " " + enPassant;
+    return mirrored + " " + (side == "b" ? "w" : "b") + " " + rights + " " + enPassant;
 }
 
 void EvalTest::SetUp() {

@@ -146,6 +146,27 @@ TEST_F(Evaluate, CachedEntryGivesTheSameScore) {
     EXPECT_EQ(evaluate(position), fresh);
 }
 
+// The score of the position minus that of its mirror image, each from its side to move's view
+// and under its own phase (the same for both); castling done is swapped with the colours.
+int mirrorDifference(const char* fields, int phase, int whiteCastled, int blackCastled) {
+    Position position = evalPosition(fields, phase);
+    position.hasCastled[WHITE] = whiteCastled;
+    position.hasCastled[BLACK] = blackCastled;
+    int score = evaluate(position);
+    int positionPhase = gamePhase;
+    Position mirror = evalPosition(mirrorFields(fields), phase);
+    mirror.hasCastled[WHITE] = blackCastled;
+    mirror.hasCastled[BLACK] = whiteCastled;
+    EXPECT_EQ(gamePhase, positionPhase);
+    return score - evaluate(mirror);
+}
+
+TEST(MirrorFields, FlipsBoardColoursSideRightsAndEnPassant) {
+    EXPECT_EQ(mirrorFields("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b Kq e3"),
+              "rnbqkbnr/pppp1ppp/8/4p3/8/8/PPPPPPPP/RNBQKBNR w Qk e6");
+    EXPECT_EQ(mirrorFields("4k3/8/8/8/8/8/8/4K3 w - -"), "4k3/8/8/8/8/8/8/4K3 b - -");
+}
+
 // Every term is symmetric, so a position and its colour-flipped mirror score the same for the
 // side to move.
 struct MirrorCase {
@@ -179,17 +200,8 @@ class Mirror : public EvalTest, public testing::WithParamInterface<MirrorCase> {
 TEST_P(Mirror, ScoresTheSameForTheSideToMove) {
     const MirrorCase& c = GetParam();
     playingStyle = c.style;
-    Position position = evalPosition(c.fields, c.phase);
-    position.hasCastled[WHITE] = c.whiteCastled;
-    position.hasCastled[BLACK] = c.blackCastled;
-    int phase = gamePhase;
-    int score = evaluate(position);
-
-    Position mirror = evalPosition(mirrorFields(c.fields), c.phase);
-    mirror.hasCastled[WHITE] = c.blackCastled;
-    mirror.hasCastled[BLACK] = c.whiteCastled;
-    EXPECT_EQ(gamePhase, phase);
-    EXPECT_EQ(evaluate(mirror), score) << mirrorFields(c.fields);
+    EXPECT_EQ(mirrorDifference(c.fields, c.phase, c.whiteCastled, c.blackCastled), 0)
+        << mirrorFields(c.fields);
 }
 INSTANTIATE_TEST_SUITE_P(Evaluate, Mirror, testing::ValuesIn(mirrorCases), caseName<MirrorCase>);
 
@@ -221,14 +233,7 @@ const AsymmetricCase asymmetricCases[] = {
 class MirrorException : public EvalTest, public testing::WithParamInterface<AsymmetricCase> {};
 TEST_P(MirrorException, DiffersByItsOwnAmount) {
     const AsymmetricCase& c = GetParam();
-    Position position = evalPosition(c.fields, c.phase);
-    position.hasCastled[WHITE] = c.whiteCastled;
-    position.hasCastled[BLACK] = c.blackCastled;
-    int score = evaluate(position);
-    Position mirror = evalPosition(mirrorFields(c.fields), c.phase);
-    mirror.hasCastled[WHITE] = c.blackCastled;
-    mirror.hasCastled[BLACK] = c.whiteCastled;
-    EXPECT_EQ(score - evaluate(mirror), c.difference);
+    EXPECT_EQ(mirrorDifference(c.fields, c.phase, c.whiteCastled, c.blackCastled), c.difference);
 }
 INSTANTIATE_TEST_SUITE_P(Evaluate, MirrorException, testing::ValuesIn(asymmetricCases),
                          caseName<AsymmetricCase>);
