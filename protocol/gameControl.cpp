@@ -29,10 +29,37 @@ Position startPosition = {};
 std::vector<Move> movesPlayed;
 std::vector<HashKey> keyHistory;
 int gamePly = 1;
+int startPly = 1;
 
 void ensureGameRecord(int lastIndex) {
     // The search writes up to 64 keys beyond the root's ply, so keep that much room too.
     std::size_t wanted = std::size_t(lastIndex) + 1;
     if (keyHistory.size() < wanted) keyHistory.resize(wanted + 600, HashKey{0, 0});
     if (movesPlayed.size() < wanted) movesPlayed.resize(wanted + 600, 0);
+}
+
+void resetGameControl() {
+    running = 1;
+    xboardMode = 0;
+    forceMode = 0;
+    opponentSide = WHITE;
+    gameOver = 0;
+    postThinking = 0;
+    ponderEnabled = 1;
+    pondering = 0;
+    ponderDone = 0;
+    ponderMove = 0;
+    analyseMode = 0;
+    hintRequested = 0;
+    bookEnabled = 1;
+    bookMisses = 0;
+    timeLeft = 3000;
+    baseTime = 30;
+    movesPerControl = 0;
+    movesToGo = 0;
+    increment = 0;
+    pendingMove = 0;
+    commandWord[0] = '\0';
+    gamePly = 1;
+    startPly = 1;
 }

@@ -41,6 +41,24 @@ extern Position startPosition;
 extern std::vector<Move> movesPlayed;
 extern std::vector<HashKey> keyHistory;
 extern int gamePly;  // the ply about to be played: 1 = white's first move
+// The ply of startPosition: undo replays movesPlayed from entry startPly - 1 and never goes back
+// beyond it. Set by every setup (startNewGame, the edit dialogue).
+extern int startPly;
 
 // Grows the record so that keyHistory[lastIndex] and movesPlayed[lastIndex] exist.
 void ensureGameRecord(int lastIndex);
+
+// Every game-control value back to its value at program start (programDir and the record's
+// storage excepted); for tests and fuzzing that run many sessions in one process.
+void resetGameControl();
+
+// setupPosition and the start ply of the record with it. 0 (nothing changed) when refused.
+int startNewGame(const char* board, char side, const char* castling, const char* enPassant);
+
+// Start-up in its fixed order: tables, configuration, random seed, command line, banner, the
+// initial position. argv[0] is the program path.
+void startUp(int argc, char** argv);
+// One pass of the main loop: hint, ponder, analysis, then the engine's move or one word of input.
+void mainLoopPass();
+// Passes until "quit" or the end of input, then the hash tables are released.
+void runMainLoop();

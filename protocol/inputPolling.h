@@ -1,10 +1,36 @@
 // Standard input goes through one buffer of the program's own, so that a poll can see what has
-// already been read from the descriptor as well as what is still waiting in it.
+// already been read from the descriptor as well as what is still waiting in it. Every reader of
+// standard input (the main loop, the commands' arguments, the edit and makebook dialogues) uses
+// these functions and nothing else.
 #pragma once
 
-// Non-blocking and consuming nothing: non-zero when a word is waiting for the main loop.
+#include <string>
+
+// Non-blocking and consuming nothing: non-zero when a word (or the end of input) is waiting for
+// the main loop. Always 0 in console play while no ponder or analysis search runs.
 int inputPending();
 
-// Reads the next white-space-delimited word into buffer (cut to size - 1 characters, always
-// terminated). Returns 0 at the end of input.
+// Reads the next white-space-delimited word into buffer (cut to size - 1 characters, the rest of
+// the word consumed, always terminated). Returns 0 at the end of input.
 int readWord(char* buffer, int size);
+
+// Reads an optionally signed decimal integer the way a stream does: leading white space skipped,
+// the number ends at the first character that cannot continue it, which stays in the input.
+// Returns 0 and consumes only the white space when no digit follows, or when the value does not
+// fit an int (the digits are then consumed); value is left unchanged.
+int readInteger(int& value);
+
+// As readInteger for a decimal number with an optional fraction and exponent ("750", "12.5").
+int readNumber(double& value);
+
+// The next non-white-space character, consumed; -1 at the end of input.
+int readCharacter();
+
+// 1 once a read has met the end of input; the program then stops as after "quit".
+int inputExhausted();
+
+// Replaces standard input by the given text (tests and fuzzing): reads take it, then meet the
+// end of input; inputPending looks only at the text.
+void setInputText(const std::string& text);
+// Back to the standard-input descriptor with an empty buffer.
+void useStandardInput();

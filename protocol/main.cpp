@@ -1,2 +1,7 @@
-// Placeholder entry point so the skeleton links; replaced by the real start-up and main loop.
-int main() { return 0; }
+#include "protocol/gameControl.h"
+
+int main(int argc, char** argv) {
+    startUp(argc, argv);
+    runMainLoop();
+    return 0;
+}

@@ -1,0 +1,106 @@
+#include "protocol/config.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "book/book.h"
+#include "eval/evaluate.h"
+#include "protocol/gameControl.h"
+#include "search/hashTables.h"
+
+namespace {
+
+int isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The next white-space-delimited word, cut to size - 1 characters; 0 at the end of the file.
+int readFileWord(std::FILE* file, char* word, int size) {
+    int c;
+    while ((c = std::fgetc(file)) != EOF && isBlank(c)) {
+    }
+    if (c == EOF) return 0;
+    int length = 0;
+    while (c != EOF && !isBlank(c)) {
+        if (length < size - 1) word[length++] = char(c);
+        c = std::fgetc(file);
+    }
+    // The blank after the word belongs to the rest of its line.
+    if (c != EOF) std::ungetc(c, file);
+    word[length] = '\0';
+    return 1;
+}
+
+// An optionally signed decimal integer after white space; 0 when none can be read there.
+int readFileInteger(std::FILE* file, int& value) {
+    int c;
+    while ((c = std::fgetc(file)) != EOF && isBlank(c)) {
+    }
+    std::string text;
+    if (c == '+' || c == '-') {
+        text += char(c);
+        c = std::fgetc(file);
+    }
+    while (c >= '0' && c <= '9') {
+        text += char(c);
+        c = std::fgetc(file);
+    }
+    if (c != EOF) std::ungetc(c, file);
+    if (text.empty() || text == "+" || text == "-") return 0;
+    errno = 0;
+    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
+    value = int(parsed);
+    return 1;
+}
+
+// The rest of the line, at most 198 characters of it and its end; a longer rest is read on as
+// further words.
+void skipRestOfLine(std::FILE* file) {
+    for (int taken = 0; taken < 198; ++taken) {
+        int c = std::fgetc(file);
+        if (c == EOF || c == '\n') return;
+    }
+    int c = std::fgetc(file);
+    if (c != '\n' && c != EOF) std::ungetc(c, file);
+}
+
+void readSettings(std::FILE* file) {
+    char word[100];
+    while (readFileWord(file, word, sizeof word)) {
+        if (word[0] == '#') {
+            skipRestOfLine(file);
+            continue;
+        }
+        if (std::strcmp(word, "STILE") == 0 && !readFileInteger(file, playingStyle)) return;
+        if (playingStyle < 1 || playingStyle > 2) playingStyle = 1;
+        // Book names are cut to their buffers, never overrun.
+        if (std::strcmp(word, "BOOK_Start") == 0 && !readFileWord(file, startBookName, sizeof startBookName))
+            return;
+        if (std::strcmp(word, "BOOK_Elite") == 0 && !readFileWord(file, eliteBookName, sizeof eliteBookName))
+            return;
+        if (std::strcmp(word, "TABELLA_HASH") == 0) {
+            int megabytes;
+            if (!readFileInteger(file, megabytes)) return;
+            setHashSize(megabytes);
+            continue;
+        }
+        skipRestOfLine(file);
+    }
+}
+
+}  // namespace
+
+void readConfiguration() {
+    std::string besideProgram = std::string(programDir) + "Falconte.cfg";
+    std::FILE* file = std::fopen(besideProgram.c_str(), "r");
+    if (file == nullptr) file = std::fopen("Falconte.cfg", "r");
+    if (file == nullptr) {
+        std::printf("Errore(manca il file Falconte.cfg)");
+        return;
+    }
+    readSettings(file);
+    std::fclose(file);
+}

@@ -1,0 +1,207 @@
+#include "protocol/inputPolling.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "protocol/gameControl.h"
+
+namespace {
+
+// Bytes pulled from the descriptor (or the text given by setInputText) that no reader has taken
+// yet: inputBuffer[readPosition .. inputBuffer.size()).
+std::string inputBuffer;
+std::size_t readPosition = 0;
+int endOfInput = 0;   // the descriptor (or the text) has no more bytes
+int fromText = 0;     // the input is a given text, not the descriptor
+int exhausted = 0;    // a read has met the end of input
+
+int isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Drops what the readers have consumed, so the buffer does not grow over a long session.
+void compactBuffer() {
+    if (readPosition > 0 && readPosition == inputBuffer.size()) {
+        inputBuffer.clear();
+        readPosition = 0;
+    } else if (readPosition > 4096) {
+        inputBuffer.erase(0, readPosition);
+        readPosition = 0;
+    }
+}
+
+// Pulls one chunk from the descriptor; blocks until some bytes or the end arrive.
+void fillBuffer() {
+    if (endOfInput) return;
+    if (fromText) {
+        endOfInput = 1;
+        return;
+    }
+    char chunk[4096];
+    for (;;) {
+        ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (count > 0) {
+            inputBuffer.append(chunk, std::size_t(count));
+            return;
+        }
+        if (count < 0 && errno == EINTR) continue;
+        endOfInput = 1;
+        return;
+    }
+}
+
+// The next unread character without taking it; -1 at the end of input.
+int peekCharacter() {
+    while (readPosition >= inputBuffer.size()) {
+        if (endOfInput) return -1;
+        fillBuffer();
+    }
+    return static_cast<unsigned char>(inputBuffer[readPosition]);
+}
+
+int takeCharacter() {
+    int c = peekCharacter();
+    if (c >= 0) ++readPosition;
+    return c;
+}
+
+// Skips white space; 0 (and the end of input noted) when nothing else follows. Every read starts
+// here, and only here is consumed input dropped, so positions saved within a read stay valid.
+int skipBlanks() {
+    compactBuffer();
+    int c;
+    while ((c = peekCharacter()) >= 0 && isBlank(c)) ++readPosition;
+    if (c < 0) {
+        exhausted = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int isDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Appends the run of digits at the read position to text; returns how many there were.
+int takeDigits(std::string& text) {
+    int count = 0;
+    while (isDigit(peekCharacter())) {
+        text += char(takeCharacter());
+        ++count;
+    }
+    return count;
+}
+
+int bufferHoldsWord() {
+    for (std::size_t i = readPosition; i < inputBuffer.size(); ++i)
+        if (!isBlank(static_cast<unsigned char>(inputBuffer[i]))) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int inputPending() {
+    // A search of the engine's own move in console play is never interrupted by typing.
+    if (pondering == 0 && analyseMode == 0 && xboardMode == 0) return 0;
+    // The line end left behind after the previous word is no reason to stop a search.
+    if (bufferHoldsWord()) return 1;
+    // The end of input is waiting too: the loop must get to read it and stop.
+    if (endOfInput) return 1;
+    if (fromText) return 0;
+    pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&descriptor, 1, 0);
+    if (ready < 0) return errno == EINTR ? 0 : 1;
+    if (ready == 0) return 0;
+    if (descriptor.revents & (POLLERR | POLLNVAL)) return 1;
+    // Readable: take what is there into the buffer (this read cannot block) and look for a word,
+    // so that a lone line end does not end a ponder search.
+    fillBuffer();
+    return bufferHoldsWord() || endOfInput;
+}
+
+int readWord(char* buffer, int size) {
+    if (size > 0) buffer[0] = '\0';
+    if (!skipBlanks()) return 0;
+    int length = 0;
+    int c;
+    while ((c = peekCharacter()) >= 0 && !isBlank(c)) {
+        ++readPosition;
+        if (length < size - 1) buffer[length++] = char(c);
+    }
+    if (size > 0) buffer[length] = '\0';
+    return 1;
+}
+
+int readInteger(int& value) {
+    if (!skipBlanks()) return 0;
+    std::size_t start = readPosition;
+    std::string text;
+    int c = peekCharacter();
+    if (c == '+' || c == '-') text += char(takeCharacter());
+    if (takeDigits(text) == 0) {
+        // A sign without digits is not a number: it stays in the input.
+        readPosition = start;
+        return 0;
+    }
+    errno = 0;
+    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
+    value = int(parsed);
+    return 1;
+}
+
+int readNumber(double& value) {
+    if (!skipBlanks()) return 0;
+    std::size_t start = readPosition;
+    std::string text;
+    int c = peekCharacter();
+    if (c == '+' || c == '-') text += char(takeCharacter());
+    int digits = takeDigits(text);
+    if (peekCharacter() == '.') {
+        text += char(takeCharacter());
+        digits += takeDigits(text);
+    }
+    if (digits == 0) {
+        readPosition = start;
+        return 0;
+    }
+    c = peekCharacter();
+    if (c == 'e' || c == 'E') {
+        std::size_t exponentStart = readPosition;
+        std::string exponent(1, char(takeCharacter()));
+        c = peekCharacter();
+        if (c == '+' || c == '-') exponent += char(takeCharacter());
+        if (takeDigits(exponent) > 0)
+            text += exponent;
+        else
+            readPosition = exponentStart;
+    }
+    double parsed = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(parsed)) return 0;
+    value = parsed;
+    return 1;
+}
+
+int readCharacter() {
+    if (!skipBlanks()) return -1;
+    return takeCharacter();
+}
+
+int inputExhausted() { return exhausted; }
+
+void setInputText(const std::string& text) {
+    inputBuffer = text;
+    readPosition = 0;
+    fromText = 1;
+    endOfInput = 1;
+    exhausted = 0;
+}
+
+void useStandardInput() {
+    inputBuffer.clear();
+    readPosition = 0;
+    fromText = 0;
+    endOfInput = 0;
+    exhausted = 0;
+}

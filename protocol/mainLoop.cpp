@@ -1,0 +1,172 @@
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "board/geometry.h"
+#include "book/book.h"
+#include "protocol/commands.h"
+#include "protocol/config.h"
+#include "protocol/gameControl.h"
+#include "protocol/gameRecord.h"
+#include "protocol/inputPolling.h"
+#include "protocol/moveText.h"
+#include "protocol/setup.h"
+#include "search/hashTables.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
+
+namespace {
+
+const char BANNER[] =
+    "\n-----------------------------------------------"
+    "\n                F A L C O N T E  4             "
+    "\n-----------------------------------------------"
+    "\n            "
+    "\n-----------------------------------------------"
+    "\n This chess engine work under WinBoard interface."
+    "\n-----------------------------------------------"
+    "\n---------------- Commands List ----------------\n"
+    "\n   quit      -> end Falconte"
+    "\n-----------------------------------------------"
+    "\n";
+
+// The directory of the program path, with its separator, from the first 100 characters. A path
+// without one (the program found through PATH) takes the running executable's own directory, so
+// that an installed engine still finds its files next to itself.
+void findProgramDir(const char* path) {
+    programDir[0] = '\0';
+    int cut = -1;
+    for (int i = 0; path != nullptr && i < 100 && path[i] != '\0'; ++i)
+        if (path[i] == '/' || path[i] == '\\') cut = i;
+    if (cut >= 0) {
+        std::memcpy(programDir, path, std::size_t(cut) + 1);
+        programDir[cut + 1] = '\0';
+        return;
+    }
+    char executable[4096];
+    ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
+    if (length <= 0) return;
+    executable[length] = '\0';
+    char* last = std::strrchr(executable, '/');
+    // A directory that does not fit is left out rather than cut into a wrong one.
+    if (last == nullptr || last - executable + 1 > 100) return;
+    last[1] = '\0';
+    std::strcpy(programDir, executable);
+}
+
+// A decimal size in megabytes; 0 (nothing done) for text that is not one.
+int hashArgument(const char* text, int& megabytes) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000) return 0;
+    megabytes = int(value);
+    return 1;
+}
+
+void readCommandLine(int argc, char** argv) {
+    int megabytes = 0;
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "xboard") == 0) xboardMode = 1;
+        // "hash" as the last argument has no size after it and is ignored.
+        if (std::strcmp(argv[1], "hash") == 0 && argc > 2 && hashArgument(argv[2], megabytes))
+            setHashSize(megabytes);
+    }
+    if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 && hashArgument(argv[3], megabytes))
+        setHashSize(megabytes);
+}
+
+// The hint: the predicted reply of a finished ponder search, else a book move, else the reply the
+// last search expected.
+void printRequestedHint() {
+    if (!hintRequested) return;
+    Move hint = 0;
+    if (ponderDone)
+        hint = ponderMove;
+    else if (bookEnabled)
+        hint = probeBook(currentPosition);
+    // The reply that the last search expected.
+    if (hint == 0) hint = pvTable[0][1];
+    if (hint != 0 && isGeneratedMove(currentPosition, hint)) {
+        char text[8];
+        formatMove(currentPosition, hint, text);
+        std::printf("Suggerisco: %s\n", text);
+    }
+    hintRequested = 0;
+}
+
+}  // namespace
+
+int startNewGame(const char* board, char side, const char* castling, const char* enPassant) {
+    ensureGameRecord(3);
+    if (!setupPosition(board, side, castling, enPassant)) return 0;
+    startPly = gamePly;
+    return 1;
+}
+
+void startUp(int argc, char** argv) {
+    xboardMode = 0;
+    pondering = 0;
+    findProgramDir(argc > 0 ? argv[0] : nullptr);
+    allocateHashTables();
+    initGeometry();
+    readConfiguration();
+    randomSeed = -int32_t(std::time(nullptr));
+    readCommandLine(argc, argv);
+    if (xboardMode == 0) std::fputs(BANNER, stdout);
+    startNewGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
+}
+
+void mainLoopPass() {
+    printRequestedHint();
+
+    // An interrupt from the console or the interface must not end the program.
+    std::signal(SIGINT, SIG_IGN);
+
+    // Ponder
+    if (gamePly > 2 && opponentSide == currentPosition.sideToMove && forceMode == 0 &&
+        ponderDone == 0 && ponderEnabled == 1) {
+        pondering = 1;
+        rootSearch(currentPosition, 1, gamePly + 1);
+        pondering = 0;
+        ponderDone = 1;
+    }
+
+    // Analyse
+    if (analyseMode) {
+        rootSearch(currentPosition, 36000000, gamePly);
+        opponentSide = currentPosition.sideToMove;
+    }
+
+    if (forceMode) opponentSide = currentPosition.sideToMove;
+    std::fflush(stdout);
+
+    if (opponentSide == currentPosition.sideToMove || gameOver) {
+        if (!readWord(commandWord, sizeof commandWord)) {
+            // The end of input ends the program as "quit" does.
+            gameOver = 1;
+            running = 0;
+        } else {
+            interpretCommand();
+            // A command that met the end of input while reading its arguments ends it too.
+            if (inputExhausted()) {
+                gameOver = 1;
+                running = 0;
+            }
+        }
+    } else {
+        std::fflush(stdout);
+        playMove();
+        ponderDone = 0;
+        ++gamePly;
+    }
+    std::fflush(stdout);
+}
+
+void runMainLoop() {
+    while (running > 0) mainLoopPass();
+    freeHashTables();
+}

@@ -1,0 +1,252 @@
+#include "protocol/moveText.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+
+namespace {
+
+constexpr int NONE = -1;
+constexpr int CASTLING_PIECE = 10;  // no piece has this code: castling matches by squares only
+
+const char pieceLetters[] = " PNBRQK";
+
+int isFile(char c) { return c >= 'a' && c <= 'h'; }
+int isRank(char c) { return c >= '1' && c <= '8'; }
+
+// The character at index i of a text of the given length, or the terminator beyond it, so that
+// the reader never looks past the end of the text.
+char at(const char* text, int length, int i) { return i < length ? text[i] : '\0'; }
+
+int isSquareAt(const char* text, int length, int i) {
+    return isFile(at(text, length, i)) && isRank(at(text, length, i + 1));
+}
+int squareAt(const char* text, int length, int i) {
+    return (at(text, length, i) - 'a') + 8 * (at(text, length, i + 1) - '1');
+}
+
+struct Criteria {
+    int piece;
+    int target;
+    int origin;
+    int originFile;
+    int originRank;
+    int promotion;
+};
+
+// The twelve castling texts; 1 king side, 2 queen side, 0 none of them.
+int castlingSide(const char* text) {
+    static const char* const kingSide[] = {"O-O", "0-0", "o-o", "O-O+", "0-0+", "o-o+"};
+    static const char* const queenSide[] = {"O-O-O", "0-0-0", "o-o-o", "O-O-O+", "0-0-0+", "o-o-o+"};
+    for (const char* form : kingSide)
+        if (std::strcmp(text, form) == 0) return 1;
+    for (const char* form : queenSide)
+        if (std::strcmp(text, form) == 0) return 2;
+    return 0;
+}
+
+int promotionFromUpper(char c) {
+    switch (c) {
+        case 'N': return KNIGHT;
+        case 'B': return BISHOP;
+        case 'R': return ROOK;
+        case 'Q': return QUEEN;
+        default: return 0;
+    }
+}
+
+int promotionFromLower(char c) {
+    switch (c) {
+        case 'n': return KNIGHT;
+        case 'b': return BISHOP;
+        case 'r': return ROOK;
+        case 'q': return QUEEN;
+        default: return 0;
+    }
+}
+
+// Reads the characters after the piece letter into the criteria.
+void readSquares(const char* text, int length, int i, Criteria& criteria) {
+    while (i < 10) {
+        char c = at(text, length, i);
+        if (c == '\0' || c == '+') return;
+        if (c == '-' || c == 'x') {
+            if (isSquareAt(text, length, i + 1)) {
+                criteria.origin = criteria.target;
+                criteria.target = squareAt(text, length, i + 1);
+                i += 3;
+            } else {
+                i += 2;
+            }
+        } else if (c == '=') {
+            int promotion = promotionFromUpper(at(text, length, i + 1));
+            if (promotion) criteria.promotion = promotion;
+            return;
+        } else if (isSquareAt(text, length, i)) {
+            if (criteria.target == NONE) {
+                criteria.target = squareAt(text, length, i);
+                i += 2;
+            } else {
+                criteria.origin = criteria.target;
+                criteria.target = squareAt(text, length, i);
+                int promotion = promotionFromLower(at(text, length, i + 2));
+                if (promotion) {
+                    criteria.promotion = promotion;
+                    i += 3;
+                } else {
+                    i += 2;
+                }
+            }
+        } else if (isFile(c)) {
+            criteria.originFile = c - 'a';
+            i += 1;
+        } else {
+            // Deliberate: any other character reads as a rank, most of them one no square has.
+            criteria.originRank = c - '1';
+            i += 1;
+        }
+    }
+}
+
+int isCandidate(const Position& position, Move move, const Criteria& criteria) {
+    int from = moveFrom(move);
+    if (moveTo(move) != criteria.target) return 0;
+    if (movePromotion(move) != 0 && movePromotion(move) != criteria.promotion) return 0;
+    if (from == criteria.origin) return 1;
+    int piece = position.squares[from].piece;
+    if (fileOf(from) == criteria.originFile && piece == criteria.piece) return 1;
+    if (rankOf(from) == criteria.originRank && piece == criteria.piece) return 1;
+    return criteria.origin == NONE && criteria.originFile == NONE && criteria.originRank == NONE &&
+           piece == criteria.piece;
+}
+
+int isLegal(const Position& position, Move move) {
+    Position copy = position;
+    return makeMove(copy, move);
+}
+
+}  // namespace
+
+int isGeneratedMove(const Position& position, Move move) {
+    if (move == 0) return 0;
+    MoveList list;
+    generateMoves(position, list);
+    for (int i = 0; i < list.count; ++i)
+        if (list.entries[i].move == move) return 1;
+    return 0;
+}
+
+Move parseMove(Position position, const char* text) {
+    if (text == nullptr) return 0;
+    // Nothing beyond the first few characters matters; bounding the length keeps every look
+    // inside the text however long it is.
+    int length = int(strnlen(text, 16));
+    Criteria criteria = {PAWN, NONE, NONE, NONE, NONE, QUEEN};
+
+    char first = at(text, length, 0);
+    if (first == '0' || first == 'O' || first == 'o') {
+        // Only a whole castling text counts.
+        int side = castlingSide(text);
+        if (side == 0) return 0;
+        int base = position.sideToMove == WHITE ? 0 : 56;
+        criteria.piece = CASTLING_PIECE;
+        criteria.origin = base + 4;
+        criteria.target = base + (side == 1 ? 6 : 2);
+    } else {
+        int start = 1;
+        switch (first) {
+            case 'N': criteria.piece = KNIGHT; break;
+            case 'B': criteria.piece = BISHOP; break;
+            case 'R': criteria.piece = ROOK; break;
+            case 'Q': criteria.piece = QUEEN; break;
+            case 'K': criteria.piece = KING; break;
+            default: start = 0; break;
+        }
+        readSquares(text, length, start, criteria);
+    }
+    if (criteria.target == NONE) return 0;
+
+    // Matching: at most two candidates are kept; a third makes the text ambiguous.
+    MoveList list;
+    generateMoves(position, list);
+    Move candidates[3] = {0, 0, 0};
+    int found = 0;
+    for (int i = 0; i < list.count; ++i) {
+        if (found > 2) return 0;
+        Move move = list.entries[i].move;
+        if (isCandidate(position, move, criteria)) candidates[found++] = move;
+    }
+
+    // Choice: the legal one of one or two candidates; two legal ones are ambiguous.
+    if (found == 0 || found > 2) return 0;
+    if (found == 1) return isLegal(position, candidates[0]) ? candidates[0] : 0;
+    if (isLegal(position, candidates[0])) return isLegal(position, candidates[1]) ? 0 : candidates[0];
+    return isLegal(position, candidates[1]) ? candidates[1] : 0;
+}
+
+void formatMove(Position position, Move move, char* text) {
+    char out[32];
+    int n = 0;
+    int from = moveFrom(move);
+    int to = moveTo(move);
+    int flags = moveFlags(move);
+
+    if (flags & MOVE_CASTLE) {
+        std::strcpy(out, to < from ? "O-O-O" : "O-O");
+        n = int(std::strlen(out));
+    } else {
+        // Piece letter
+        int piece = position.squares[from].piece;
+        if (piece >= KNIGHT && piece <= KING) out[n++] = pieceLetters[piece];
+
+        // Origin
+        if (piece == PAWN) {
+            if (flags & MOVE_CAPTURE) out[n++] = char('a' + fileOf(from));
+        } else if (piece >= KNIGHT && piece <= QUEEN) {
+            // Rivals are counted among pseudo-legal moves, so a pinned one still counts.
+            MoveList list;
+            generateMoves(position, list);
+            int fileWritten = 0;
+            int rankWritten = 0;
+            for (int i = 0; i < list.count; ++i) {
+                Move other = list.entries[i].move;
+                int otherFrom = moveFrom(other);
+                if (moveTo(other) != to || otherFrom == from) continue;
+                if (position.squares[otherFrom].piece != piece) continue;
+                if (!fileWritten) {
+                    out[n++] = char('a' + fileOf(from));
+                    fileWritten = 1;
+                }
+                if (!rankWritten && fileOf(otherFrom) == fileOf(from)) {
+                    out[n++] = char('1' + rankOf(from));
+                    rankWritten = 1;
+                }
+            }
+        }
+
+        // Capture sign
+        if (flags & MOVE_CAPTURE) out[n++] = 'x';
+
+        // Target
+        out[n++] = char('a' + fileOf(to));
+        out[n++] = char('1' + rankOf(to));
+
+        // Promotion
+        if (flags & MOVE_PROMOTION) {
+            int promotion = movePromotion(move);
+            out[n++] = '=';
+            out[n++] = promotion >= KNIGHT && promotion <= QUEEN ? pieceLetters[promotion] : '?';
+        }
+    }
+
+    // Check sign. makeMove takes generated moves only; any other value just gets no sign.
+    Position after = position;
+    if (isGeneratedMove(position, move) && makeMove(after, move) && isInCheck(after, after.sideToMove))
+        out[n++] = mateStatus(after) == 1 ? '#' : '+';
+    out[n] = '\0';
+
+    // The program's own moves fit in 7 characters; anything longer is cut, never overrun.
+    std::snprintf(text, 8, "%s", out);
+}

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "protocol/gameControl.h"
+#include "protocol/inputPolling.h"
+#include "tests/board/boardTestSupport.h"
+
+namespace {
+
+// Standard input replaced by a pipe the test writes into, restored afterwards.
+class PipeInput : public testing::Test {
+protected:
+    void SetUp() override {
+        savedInput = dup(STDIN_FILENO);
+        ASSERT_GE(savedInput, 0);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_GE(dup2(ends[0], STDIN_FILENO), 0);
+        close(ends[0]);
+        writeEnd = ends[1];
+        useStandardInput();
+        resetGameControl();
+        xboardMode = 1;
+    }
+    void TearDown() override {
+        if (writeEnd >= 0) close(writeEnd);
+        dup2(savedInput, STDIN_FILENO);
+        close(savedInput);
+        useStandardInput();
+        resetGameControl();
+    }
+    void send(const std::string& text) {
+        ASSERT_EQ(write(writeEnd, text.data(), text.size()), ssize_t(text.size()));
+    }
+    void closeInput() {
+        close(writeEnd);
+        writeEnd = -1;
+    }
+    std::string word() {
+        char buffer[64];
+        return readWord(buffer, sizeof buffer) ? buffer : "<end>";
+    }
+
+    int savedInput = -1;
+    int writeEnd = -1;
+};
+
+TEST_F(PipeInput, NothingWrittenNothingPending) { EXPECT_EQ(inputPending(), 0); }
+
+TEST_F(PipeInput, WordInPipeIsPendingAndNotConsumed) {
+    send("e2e4\n");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "e2e4");
+}
+
+TEST_F(PipeInput, LineEndLeftBehindIsNotPending) {
+    send("e2e4\n");
+    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(inputPending(), 0);
+    send("\n  \t");
+    EXPECT_EQ(inputPending(), 0);
+    send("quit");
+    EXPECT_NE(inputPending(), 0);
+}
+
+// The classic fault: bytes already pulled from the descriptor are invisible to a poll of it.
+TEST_F(PipeInput, WordAlreadyBufferedIsPending) {
+    send("e2e4 e7e5\n");
+    EXPECT_EQ(word(), "e2e4");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "e7e5");
+    EXPECT_EQ(inputPending(), 0);
+}
+
+TEST_F(PipeInput, EndOfInputIsPendingSoTheLoopCanStop) {
+    closeInput();
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(inputExhausted(), 1);
+}
+
+TEST_F(PipeInput, ConsolePlayIsNeverInterrupted) {
+    xboardMode = 0;
+    send("e2e4\n");
+    EXPECT_EQ(inputPending(), 0);
+    pondering = 1;
+    EXPECT_NE(inputPending(), 0);
+    pondering = 0;
+    analyseMode = 1;
+    EXPECT_NE(inputPending(), 0);
+}
+
+TEST_F(PipeInput, WordSplitAcrossWritesReadWhole) {
+    send("e2");
+    EXPECT_NE(inputPending(), 0);
+    send("e4 ");
+    EXPECT_EQ(word(), "e2e4");
+}
+
+// ---- Reading words and numbers from a text -------------------------------------------------
+
+
+TEST(ReadInput, WordsAreCutNeverOverrun) {
+    setInputText(std::string(100, 'a') + " b");
+    char buffer[8];
+    ASSERT_EQ(readWord(buffer, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer), "aaaaaaa");
+    ASSERT_EQ(readWord(buffer, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer), "b");
+    EXPECT_EQ(readWord(buffer, sizeof buffer), 0);
+    useStandardInput();
+}
+
+struct NumberCase {
+    const char* name;
+    const char* text;
+    int isInteger;  // readInteger, else readNumber
+    int read;       // 1 when a number is read
+    double value;
+    const char* next;  // the word that follows, or "<end>"
+};
+
+const NumberCase numberCases[] = {
+    {"IntegerPlain", "40 x", 1, 1, 40, "x"},
+    {"IntegerNegative", "-7", 1, 1, -7, "<end>"},
+    {"IntegerRestStays", "12abc", 1, 1, 12, "abc"},
+    {"IntegerFractionRestStays", "1.5", 1, 1, 1, ".5"},
+    {"IntegerNoDigits", "abc", 1, 0, 0, "abc"},
+    {"IntegerLoneSign", "- 5", 1, 0, 0, "-"},
+    {"IntegerOverflow", "99999999999 z", 1, 0, 0, "z"},
+    {"IntegerAcrossLines", "\n\n  25\n", 1, 1, 25, "<end>"},
+    {"NumberFraction", "12.5 x", 0, 1, 12.5, "x"},
+    {"NumberLeadingPoint", ".5", 0, 1, 0.5, "<end>"},
+    {"NumberExponent", "1e3", 0, 1, 1000, "<end>"},
+    {"NumberIncompleteExponent", "3e", 0, 1, 3, "e"},
+    {"NumberNoDigits", ".x", 0, 0, 0, ".x"},
+    {"NumberEmpty", "", 0, 0, 0, "<end>"},
+};
+
+class ReadNumbers : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ReadNumbers, LeaveTheRestInTheInput) {
+    const NumberCase& c = GetParam();
+    setInputText(c.text);
+    double value = 0;
+    int read;
+    if (c.isInteger) {
+        int integer = 0;
+        read = readInteger(integer);
+        value = integer;
+    } else {
+        read = readNumber(value);
+    }
+    EXPECT_EQ(read, c.read);
+    EXPECT_DOUBLE_EQ(value, c.value);
+    char buffer[64];
+    std::string next = readWord(buffer, sizeof buffer) ? buffer : "<end>";
+    EXPECT_EQ(next, c.next);
+    useStandardInput();
+}
+
+INSTANTIATE_TEST_SUITE_P(InputPolling, ReadNumbers, testing::ValuesIn(numberCases),
+                         caseName<NumberCase>);
+
+}  // namespace

@@ -1,0 +1,247 @@
+// The real program over pipes, as an interface runs it: a copy of the binary in a directory of
+// its own, a session written to its standard input, everything it prints compared.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/board/boardTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string BANNER =
+    "\n-----------------------------------------------"
+    "\n                F A L C O N T E  4             "
+    "\n-----------------------------------------------"
+    "\n            "
+    "\n-----------------------------------------------"
+    "\n This chess engine work under WinBoard interface."
+    "\n-----------------------------------------------"
+    "\n---------------- Commands List ----------------\n"
+    "\n   quit      -> end Falconte"
+    "\n-----------------------------------------------"
+    "\n";
+const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// A scratch directory holding a copy of the program; removed with the object.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        char pattern[] = "/tmp/falconteSessionXXXXXX";
+        const char* made = mkdtemp(pattern);
+        directory = made ? made : "";
+        fs::create_directory(directory / "bin");
+        fs::create_directory(directory / "work");
+        fs::copy_file(FALCONTE_BINARY, directory / "bin" / "falconte");
+    }
+    ~ProgramCopy() {
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+    }
+
+    // Runs the program with the arguments, from the working directory (cwd, relative to the
+    // scratch directory), the program named by invocation (relative to cwd, or a bare name
+    // found through PATH). Returns what it printed; exitCode receives its exit status.
+    std::string run(const std::string& arguments, const std::string& input,
+                    const std::string& cwd = "work", const std::string& invocation = "../bin/falconte",
+                    int* exitCode = nullptr) {
+        writeFile(directory / "input", input);
+        std::string command = "cd '" + (directory / cwd).string() + "' && PATH='" +
+                              (directory / "bin").string() + ":/usr/bin:/bin' timeout 60 " +
+                              invocation + " " + arguments + " < ../input > ../output 2>&1";
+        int status = std::system(command.c_str());
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return readFile(directory / "output");
+    }
+
+    fs::path directory;
+};
+
+enum Match { EXACT, PATTERN };
+
+// A pattern is literal text in which each "{MOVE}" stands for one move in the program's notation.
+int matchesPattern(const std::string& text, const std::string& pattern) {
+    const std::string placeholder = "{MOVE}";
+    const std::string moveCharacters = "abcdefgh12345678NBRQKOx=+#-";
+    std::size_t t = 0;
+    std::size_t p = 0;
+    while (p < pattern.size()) {
+        if (pattern.compare(p, placeholder.size(), placeholder) == 0) {
+            std::size_t start = t;
+            while (t < text.size() && moveCharacters.find(text[t]) != std::string::npos) ++t;
+            if (t == start) return 0;
+            p += placeholder.size();
+        } else {
+            if (t >= text.size() || text[t] != pattern[p]) return 0;
+            ++t;
+            ++p;
+        }
+    }
+    return t == text.size();
+}
+
+struct SessionCase {
+    const char* name;
+    const char* arguments;
+    const char* input;
+    Match match;
+    std::string expected;  // the whole output, or a regular expression for all of it
+};
+
+const SessionCase sessionCases[] = {
+    {"ConsoleBanner", "", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"XboardArgumentNoBanner", "xboard", "quit\n", EXACT, NO_CONFIG},
+    {"XboardCommandAfterBanner", "", "xboard\nquit\n", EXACT, NO_CONFIG + BANNER},
+    {"XboardWithHash", "xboard hash 16", "quit\n", EXACT, NO_CONFIG},
+    {"HashThenXboardNotRecognised", "hash 8 xboard", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"HashWithoutSize", "hash", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"HashWithBadSize", "xboard hash lots", "quit\n", EXACT, NO_CONFIG},
+    {"EndOfInputQuits", "xboard", "force\ne2e4\n", EXACT, NO_CONFIG},
+    {"EmptyInputQuits", "xboard", "", EXACT, NO_CONFIG},
+    {"ProtoverAnswer", "xboard", "xboard\nprotover 2\nquit\n", EXACT,
+     NO_CONFIG + "Errore[protover]\nErrore[2]\n"},
+    {"ForceModeBlackMates", "xboard", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n", EXACT,
+     NO_CONFIG + "0-1 {Vince il Nero}\n"},
+    {"ForceModeWhiteMates", "xboard", "force e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7 quit", EXACT,
+     NO_CONFIG + "1-0 {Vince il Bianco}\n"},
+    {"ForceModeStalemate", "xboard", "setboard k7/8/8/8/3Q4/8/8/4K3 w - -\nforce\nd4b6\nquit\n",
+     EXACT, NO_CONFIG + "1/2-1/2 {Stallo!}\n"},
+    {"ForceModeRepetition", "xboard",
+     "force g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 quit", EXACT,
+     NO_CONFIG + "1/2-1/2 {Triplice ripetizione}\n"},
+    {"UndoAndRemove", "xboard", "force e2e4 e7e5 undo e7e6 remove e2e4 undo undo d2d4 quit",
+     EXACT, NO_CONFIG},
+    {"UndoShowsInTheNextMove", "xboard", "force e2e4 e7e5 undo e2e4 quit", EXACT,
+     NO_CONFIG + "Errore[e2e4]\n"},
+    {"SetboardRefused", "xboard", "setboard 8/8/8/8/8/8/8/4K3 w - -\nforce\ne2e4\nquit\n", EXACT,
+     NO_CONFIG + "Errore(posizione non valida)\n"},
+    {"EditThenMate", "xboard", "force\nedit\n#\nKg6\nQb1\nc\nKh8\n.\nb1b8\nquit\n", EXACT,
+     NO_CONFIG + "1-0 {Vince il Bianco}\n"},
+    {"EditRefused", "xboard", "edit # Ke1 . force e2e4 quit", EXACT,
+     NO_CONFIG + "Errore(posizione non valida)\n"},
+    {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG},
+    {"LevelAndTimeLeaveNoWords", "xboard", "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n",
+     EXACT, NO_CONFIG},
+    {"BadArgumentsAnsweredWordByWord", "xboard", "time abc\nlevel x 5 0\nquit\n", EXACT,
+     NO_CONFIG + "Errore[abc]\nErrore[x]\nErrore[5]\nErrore[0]\n"},
+    {"UnknownWordAndIllegalMove", "xboard", "hello e2e5 quit", EXACT,
+     NO_CONFIG + "Errore[hello]\nErrore[e2e5]\n"},
+    {"EngineWithoutMoveAsksForReset", "xboard", "setboard k7/8/1Q6/8/8/8/8/4K3 b - -\ngo\nquit\n",
+     EXACT, NO_CONFIG + "Errore - resettare prego"},
+    {"EngineAnswersAsBlackInXboard", "xboard", "new\nnoponder\nlevel 0 0:02 0\ne2e4\nquit\n",
+     PATTERN, NO_CONFIG + "1. ... {MOVE}\n"},
+    {"EngineWhiteInXboardUsesDots", "xboard", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
+     NO_CONFIG + "1. ... {MOVE}\n"},
+    {"EngineWhiteInConsole", "", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. {MOVE}\n"},
+    {"EngineBlackAfterBlackCommandIsMoveZero", "", "noponder\nlevel 0 0:02 0\nblack\ngo\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "0. ... {MOVE}\n"},
+    {"EngineMatesAndStops", "xboard", "level 0 0:02 0\nsetboard 7k/8/6K1/8/8/8/8/1Q6 w - -\ngo\nquit\n",
+     PATTERN, NO_CONFIG + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
+    // In a console the engine's search is not cut short by the words already waiting.
+    {"HintAfterEngineMove", "", "new\nnoponder\nlevel 0 0:03 0\ne2e4\nhint\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\nSuggerisco: {MOVE}\n"},
+    {"HintWithoutAnythingPrintsNothing", "xboard", "bk\nhint\nquit\n", EXACT, NO_CONFIG},
+};
+
+class Session : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(Session, PrintsWhatAnInterfaceExpects) {
+    const SessionCase& c = GetParam();
+    ProgramCopy program;
+    int exitCode = -1;
+    std::string output = program.run(c.arguments, c.input, "work", "../bin/falconte", &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    if (c.match == EXACT)
+        EXPECT_EQ(output, c.expected);
+    else
+        EXPECT_TRUE(matchesPattern(output, c.expected)) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocol, Session, testing::ValuesIn(sessionCases), caseName<SessionCase>);
+
+// ---- The configuration file as the program finds it --------------------------------------
+
+TEST(SessionConfiguration, FoundNextToTheProgramFromAnotherDirectory) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "# settings\nSTILE 2\n");
+    EXPECT_EQ(program.run("xboard", "quit\n"), "");
+}
+
+TEST(SessionConfiguration, FoundInTheCurrentDirectory) {
+    ProgramCopy program;
+    writeFile(program.directory / "work" / "Falconte.cfg", "TABELLA_HASH 2\n");
+    EXPECT_EQ(program.run("xboard", "quit\n"), "");
+}
+
+TEST(SessionConfiguration, FoundNextToTheProgramFoundThroughPath) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    EXPECT_EQ(program.run("xboard", "quit\n", "work", "falconte"), "");
+}
+
+TEST(SessionConfiguration, BrokenFileStillStarts) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg",
+              "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff");
+    EXPECT_EQ(program.run("xboard", "force e2e4 quit\n"), "");
+}
+
+// SIGINT, as xboard sends before each command while the engine may think, does not end it.
+TEST(SessionSignals, InterruptIsIgnored) {
+    ProgramCopy program;
+    int toProgram[2];
+    ASSERT_EQ(pipe(toProgram), 0);
+    std::string outputPath = (program.directory / "output").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* output = std::fopen(outputPath.c_str(), "w");
+        if (output == nullptr) _exit(126);
+        dup2(toProgram[0], STDIN_FILENO);
+        dup2(fileno(output), STDOUT_FILENO);
+        close(toProgram[0]);
+        close(toProgram[1]);
+        std::string binary = (program.directory / "bin" / "falconte").string();
+        execl(binary.c_str(), binary.c_str(), "xboard", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toProgram[0]);
+    auto send = [&](const std::string& text) {
+        ASSERT_EQ(write(toProgram[1], text.data(), text.size()), ssize_t(text.size()));
+    };
+    send("force\n");
+    usleep(500000);  // past start-up, waiting for its next word
+    kill(child, SIGINT);
+    usleep(100000);
+    send("f2f3 e7e5 g2g4 d8h4\nquit\n");
+    close(toProgram[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(program.directory / "output"), NO_CONFIG + "0-1 {Vince il Nero}\n");
+}
+
+}  // namespace
