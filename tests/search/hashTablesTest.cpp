@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 
 #include "eval/pawns.h"
 #include "search/hashTables.h"
@@ -111,6 +115,47 @@ TEST_F(HashTableTest, RefusedSizesKeepTheTablesInUse) {
         EXPECT_EQ(pawnCache, cache);
     }
     EXPECT_EQ(probeBestMove(KEY_A), MOVE_A);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Run in a child process whose address space cannot grow by another 2 gigabytes: exit code 0 when
+// the new size is refused and the tables in use, with their entry for key A, are still there.
+[[noreturn]] void resizeUnderAddressLimit() {
+    long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(2);
+    std::fclose(statm);
+    rlim_t size = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
+    struct rlimit limit = {size, size};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+    TranspositionEntry* table = transpositionTable;
+    int refused = setHashSize(2000) == 0;
+    int kept = transpositionTable == table && transpositionEntries == 32768u &&
+               pawnCacheEntries == 16384u && probeBestMove(KEY_A) == MOVE_A;
+    _exit(refused && kept ? 0 : 1);
+}
+#endif
+
+TEST_F(HashTableTest, FailedAllocationKeepsTheTablesInUse) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer ends the program on a failed allocation";
+#else
+    storeEntry(KEY_A, 10, 0, 100, 4, MOVE_A, 0);
+    EXPECT_EXIT(resizeUnderAddressLimit(), testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST_F(HashTableTest, OperationsWithoutTablesDoNothing) {
+    freeHashTables();
+    storeEntry(KEY_A, 10, 0, 100, 4, MOVE_A, 0);
+    storePvMove(KEY_A, MOVE_A);
+    clearHashTables();
+    int threat = 0, useful = 1;
+    Move move = MOVE_B;
+    EXPECT_EQ(probeEntry(KEY_A, 0, 100, 0, threat, useful, move), NO_VALUE);
+    EXPECT_EQ(move, 0u);
+    EXPECT_EQ(probeBestMove(KEY_A), 0u);
+    EXPECT_EQ(allocateHashTables(), 1);
 }
 
 TEST_F(HashTableTest, ClearEmptiesWithoutResizing) {
