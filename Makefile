@@ -3,7 +3,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench e2e install clean
+.PHONY: all build run test bench e2e install fuzz clean
 
 all: build
 
@@ -31,5 +31,15 @@ e2e: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+# The command interpreter under libFuzzer and sanitizers (needs clang); new inputs go to
+# build-fuzz/corpus, the small seed corpus in tests/fuzz/corpus is replayed by the tests.
+FUZZ_SECONDS ?= 600
+fuzz:
+	cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	cd build-fuzz && nice -n 10 ./falconteFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -dict=../tests/fuzz/commands.dict corpus ../tests/fuzz/corpus
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
