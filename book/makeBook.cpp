@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/makeMove.h"
@@ -160,34 +161,42 @@ struct StageStore {
 // it here changes no book.
 inline int32_t stageWeight(int64_t count) { return count > INT32_MAX ? INT32_MAX : int32_t(count); }
 
-void writeStage(PositionBuffer& buffer, StageStore& store) {
+// The buffer's records as one run sorted by key, the buffer emptied.
+std::vector<BookEntry> takeSortedRun(PositionBuffer& buffer) {
     std::sort(buffer.records, buffer.records + buffer.used,
               [](const CountRecord& a, const CountRecord& b) {
                   return compareBookKeys(a.key, b.key) < 0;
               });
+    std::vector<BookEntry> run(std::size_t(buffer.used));
+    for (int32_t i = 0; i < buffer.used; ++i) {
+        const CountRecord& record = buffer.records[i];
+        run[std::size_t(i)] = {stageWeight(record.count), 0, record.key.high, record.key.low};
+    }
+    emptyBuffer(buffer);
+    return run;
+}
+
+// A full buffer goes to the temporary file as a stage.
+void writeStage(PositionBuffer& buffer, StageStore& store) {
+    std::vector<BookEntry> run = takeSortedRun(buffer);
     ++store.stageCount;
     if (!store.broken && store.file == nullptr) {
         store.file = std::tmpfile();
         if (store.file == nullptr) store.broken = 1;
     }
-    if (!store.broken) {
-        std::vector<unsigned char> bytes(std::size_t(buffer.used) * BOOK_ENTRY_SIZE);
-        for (int32_t i = 0; i < buffer.used; ++i) {
-            const CountRecord& record = buffer.records[i];
-            encodeBookEntry({stageWeight(record.count), 0, record.key.high, record.key.low},
-                            &bytes[std::size_t(i) * BOOK_ENTRY_SIZE]);
-        }
-        // Writing always appends: the merge only reads once every stage is written.
-        if (std::fseek(store.file, 0, SEEK_END) != 0 ||
-            std::fwrite(bytes.data(), 1, bytes.size(), store.file) != bytes.size() ||
-            std::fflush(store.file) != 0) {
-            store.broken = 1;
-        } else {
-            store.runs.push_back({store.recordsStored, buffer.used});
-            store.recordsStored += buffer.used;
-        }
+    if (store.broken) return;
+    std::vector<unsigned char> bytes(run.size() * BOOK_ENTRY_SIZE);
+    for (std::size_t i = 0; i < run.size(); ++i)
+        encodeBookEntry(run[i], &bytes[i * BOOK_ENTRY_SIZE]);
+    // Writing always appends: the merge only reads once every stage is written.
+    if (std::fseek(store.file, 0, SEEK_END) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), store.file) != bytes.size() ||
+        std::fflush(store.file) != 0) {
+        store.broken = 1;
+        return;
     }
-    emptyBuffer(buffer);
+    store.runs.push_back({store.recordsStored, int64_t(run.size())});
+    store.recordsStored += int64_t(run.size());
 }
 
 struct StageCursor {
@@ -242,9 +251,10 @@ void flushBookBytes(std::FILE* book, std::vector<unsigned char>& pending) {
 
 // Merges the stages into the book: every position once, in key order, with the square of its
 // total count; positions whose total is 0 (only unmarked moves of a first book) are left out.
-void mergeStages(StageStore& store, std::FILE* book) {
-    if (store.file == nullptr) return;
-    std::vector<StageCursor> cursors(store.runs.size());
+// The last stage never leaves memory: a collection that fits one buffer needs no disk, and
+// only the earlier stages depend on the temporary file.
+void mergeStages(StageStore& store, std::vector<BookEntry> lastStage, std::FILE* book) {
+    std::vector<StageCursor> cursors(store.runs.size() + 1);
     std::vector<MergeHead> heap;
     for (std::size_t s = 0; s < store.runs.size(); ++s) {
         StageCursor& cursor = cursors[s];
@@ -256,6 +266,13 @@ void mergeStages(StageStore& store, std::FILE* book) {
             heap.push_back({{head.keyLow, head.keyHigh}, int(s)});
         }
     }
+    StageCursor& last = cursors.back();
+    last.nextRecord = 0;  // nothing of it in the file
+    last.endRecord = 0;
+    last.chunk = std::move(lastStage);
+    last.at = 0;
+    if (!last.chunk.empty())
+        heap.push_back({{last.chunk[0].keyLow, last.chunk[0].keyHigh}, int(cursors.size() - 1)});
     std::make_heap(heap.begin(), heap.end(), mergeAfter);
 
     std::vector<unsigned char> pending;
@@ -423,16 +440,17 @@ void buildBook(const Position& start, const char* textName, const char* bookName
     std::fclose(text.file);
 
     // End of the text
+    std::vector<BookEntry> lastStage;
     if (buffer.used > 0) {
         std::fputs("Compattazione dati in corso ....\n ", stdout);
         std::fflush(stdout);
-        writeStage(buffer, store);
+        lastStage = takeSortedRun(buffer);
     }
     std::fputs("Scrittura Libro in corso...\n", stdout);
     std::fflush(stdout);
     // A book that cannot be created is simply missing; the stages are still released.
     std::FILE* book = std::fopen(bookName, "wb");
-    mergeStages(store, book);
+    mergeStages(store, std::move(lastStage), book);
     if (book != nullptr) std::fclose(book);
     std::free(buffer.records);
     std::free(buffer.index);
