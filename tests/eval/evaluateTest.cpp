@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
 #include "tests/eval/evalTestSupport.h"
@@ -144,6 +146,43 @@ TEST_F(Evaluate, CachedEntryGivesTheSameScore) {
     Position position = evalPosition("r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -");
     int fresh = evaluate(position);
     EXPECT_EQ(evaluate(position), fresh);
+}
+
+// Positions of random games, evaluated under every phase's tables (as a search of any root would):
+// the terms add up to the score, which stays far inside the 16 bits the table stores, and the
+// sanitizers see every table read.
+TEST_F(Evaluate, RandomGamesStayInsideTheTables) {
+    uint32_t seed = 12345;
+    int positions = 0;
+    for (int game = 0; game < 24; ++game) {
+        Position position = positionFrom(START_FIELDS);
+        for (int ply = 0; ply < 160; ++ply) {
+            for (int phase = 0; phase < 4; ++phase) {
+                setPhaseTables(phase);
+                EvalTerms terms;
+                int score = evaluateTerms(position, terms);
+                int whiteView = terms.endgameApplies
+                                    ? terms.endgame
+                                    : terms.material + terms.style + terms.pawns + terms.passed +
+                                          terms.development + terms.kingSafety + terms.pieces;
+                ASSERT_EQ(score, position.sideToMove == WHITE ? whiteView : -whiteView);
+                ASSERT_LT(score < 0 ? -score : score, 32000);
+            }
+            MoveList list;
+            generateMoves(position, list);
+            Position next = position;
+            int made = 0;
+            for (int tries = 0; tries < list.count && !made; ++tries) {
+                seed = seed * 1103515245u + 12345u;
+                next = position;
+                made = makeMove(next, list.entries[(seed >> 16) % list.count].move);
+            }
+            if (!made) break;  // mate, stalemate, or no legal move found among the tries
+            position = next;
+            ++positions;
+        }
+    }
+    EXPECT_GT(positions, 24 * 40);  // the games really were played, not stopped at the start
 }
 
 // The score of the position minus that of its mirror image, each from its side to move's view
