@@ -27,6 +27,7 @@ int failMark = 0;
 int ponderExtension = 0;
 int historyBase = 0;
 int iterationLimit = 0;
+int emergencyTime = 0;
 
 namespace {
 
@@ -45,9 +46,13 @@ int isPvNode(int alpha, int beta, int ply) {
 // Time is up or the interface wrote something: the whole search unwinds.
 int mustStop() {
     if (nodesSinceCheck <= checkInterval) return 0;
-    // The first iteration of a search always completes, except while pondering.
-    if (iterationDepth == startIteration && !pondering) return 0;
     int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    // The first iteration of a search completes, except while pondering; deliberately, a deep
+    // first iteration (one that reuses an earlier search) not past the emergency time.
+    if (iterationDepth == startIteration && !pondering) {
+        nodesSinceCheck = 0;
+        return emergencyTime > 0 && startIteration > 1 && elapsed >= emergencyTime;
+    }
     if (elapsed >= allottedTime && !pondering) return 1;
     if (inputPending()) return 1;
     nodesSinceCheck = 0;

@@ -34,6 +34,9 @@ extern int failMark;         // 1 while a root fail high is reported, -1 a fail 
 extern int ponderExtension;  // 0..2: times a ponder search asked for more time
 extern int historyBase;      // index in keyHistory of the root position
 extern int iterationLimit;   // last iteration to run, 0 = none; only the probe tool sets it
+// Hundredths after which even a deep first iteration of the engine's own search gives way, so
+// that one move never eats the clock's reserve; 0 = none.
+extern int emergencyTime;
 
 // Searches searchPositions[ply]; returns a fail-soft score from the side to move's view or
 // SEARCH_ABORTED. On return pvTable[ply] holds the best line found (empty when none raised alpha).

@@ -31,7 +31,7 @@ constexpr int ASPIRATION = 25;
 // Every move of the principal variation goes into the table, so that the next iteration finds
 // the line first at each of its nodes.
 void plantPrincipalVariation(Position position) {
-    for (int i = 0; pvTable[0][i] != 0 && i < PV_LENGTH; ++i) {
+    for (int i = 0; i < PV_LENGTH && pvTable[0][i] != 0; ++i) {
         Move move = pvTable[0][i];
         if (!isGeneratedMove(position, move)) break;
         storePvMove(position.key, move);
@@ -156,6 +156,8 @@ Move rootSearch(Position position, int budget, int ply) {
             checkInterval = 50;
         }
     }
+    // A third of the clock at most, however long the first iteration would take
+    emergencyTime = analyseMode || pondering ? 0 : std::max(int(timeLeft / 3.0f), 1);
     searchStart = readClock();
     lastDepth = 1;
 
@@ -206,6 +208,15 @@ Move rootSearch(Position position, int budget, int ply) {
         prevScore = score;
         lastDepth = iterationDepth;
         if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) && iterationDepth > 2) break;
+    }
+
+    // A deep first iteration that gave way before any root move was known: one shallow
+    // iteration, which nothing interrupts, still finds a move to play
+    if (!pondering && startIteration > 1 && pvTable[0][0] == 0) {
+        iterationDepth = startIteration = 1;
+        searchPositions[0] = position;
+        setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+        alphaBetaSearch(rootAlpha, rootBeta, rootDepthBonus, 0);
     }
 
     // End

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/makeMove.h"
+#include "search/clock.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {
@@ -80,6 +81,25 @@ TEST_F(RootSearch, SearchAfterOwnMoveStartsOneIterationBelowTheLast) {
     EXPECT_EQ(checkInterval, 600);
     EXPECT_EQ(maxTime, 400000);
     EXPECT_EQ(allottedTime, 100000);
+}
+
+TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
+    Position position =
+        positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ -");
+    playMoves(position, "c8d7");
+    // The last search chose the move that led here: its deep result would be reused
+    pvTable[0][0] = position.lastMove;
+    lastDepth = 21;
+    timeLeft = 600;  // six seconds: at most two for this move
+    keyHistory[0] = position.key;
+    iterationLimit = 20;
+    const int32_t started = readClock();
+    Move move = rootSearch(position, 30, 0);
+    const int32_t took = readClock() - started;
+    EXPECT_EQ(emergencyTime, 200);
+    EXPECT_TRUE(isGeneratedMove(position, move));
+    EXPECT_EQ(lastDepth, 1);  // the deep iteration did not complete
+    EXPECT_LT(took, 300);
 }
 
 TEST_F(RootSearch, AgeAdvancesAndWrapsAroundAfterOneHundred) {
