@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/captures.h"
+#include "board/hashKeys.h"
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "tests/board/boardTestSupport.h"
+
+namespace {
+
+struct ExchangeCase {
+    const char* name;
+    const char* fields;
+    const char* from;
+    const char* to;
+    int expected;
+};
+
+const ExchangeCase exchangeCases[] = {
+    {"RookTakesUndefendedPawn", "4k3/8/8/3p4/8/8/8/3RK3 w - -", "d1", "d5", 200},
+    {"RookTakesPawnDefendedByPawn", "4k3/8/4p3/3p4/8/8/8/3RK3 w - -", "d1", "d5", -800},
+    {"QueenBackedByRook", "4k3/8/4p3/3p4/3Q4/8/8/3RK3 w - -", "d4", "d5", 200},
+    {"RookTakesRookDefendedOnce", "3rk3/8/8/3r4/8/8/8/3RK3 w - -", "d1", "d5", 0},
+    {"PawnTakesKnightThenRookWins", "4k3/1b6/8/3n4/4P3/8/8/3RK3 w - -", "e4", "d5", 1020},
+    {"RearRookJoinsByXRay", "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -", "e4", "d5", 600},
+    {"WithoutTheRearRook", "4k3/8/2p1p3/3n4/4P3/8/3R4/4K3 w - -", "e4", "d5", -400},
+    {"KingRecaptures", "4k3/8/8/3q4/8/8/3P4/4K3 b - -", "d5", "d2", -1600},
+    {"KingCannotTakeDefendedPawn", "4k3/8/8/8/8/3p4/2p5/2K5 w - -", "c1", "c2", -19800},
+    {"CapturerLeavesItsSquare", "3qk3/8/8/3r4/4P3/5B2/8/4K3 w - -", "e4", "d5", 2600},
+    {"KnightUncoversNothing", "4k3/B7/1n6/3p4/5N2/8/8/4K3 w - -", "f4", "d5", -400},
+    {"PromotionSquareCovered", "3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7", "e8", -200},
+};
+
+class StaticExchange : public testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(StaticExchange, EstimatesTheGain) {
+    const ExchangeCase& c = GetParam();
+    Position position = positionFrom(c.fields);
+    Position before = position;
+    int from = squareAt(c.from);
+    EXPECT_EQ(staticExchange(squareAt(c.to), position, position.squares[from].colour, from),
+              c.expected);
+    EXPECT_EQ(std::memcmp(&before, &position, sizeof position), 0) << "works on its own copy";
+}
+
+INSTANTIATE_TEST_SUITE_P(Captures, StaticExchange, testing::ValuesIn(exchangeCases),
+                         caseName<ExchangeCase>);
+
+// Captures of the quiescence search, with their scores, at a given threshold.
+class GenerateCaptures : public testing::Test {
+protected:
+    void TearDown() override { captureThreshold = 0; }
+    static std::string capturesAt(const Position& position, int threshold) {
+        captureThreshold = threshold;
+        MoveList list;
+        generateCaptures(position, list);
+        std::string text;
+        for (int i = 0; i < list.count; ++i) {
+            if (i > 0) text += ' ';
+            text += coordinateText(list.entries[i].move) + ":" +
+                    std::to_string(list.entries[i].score);
+        }
+        return text;
+    }
+};
+
+TEST_F(GenerateCaptures, LosingAndEvenCapturesAreLeftOut) {
+    EXPECT_EQ(capturesAt(positionFrom("4k3/8/4p3/3p4/8/8/8/3RK3 w - -"), 0), "");
+    EXPECT_EQ(capturesAt(positionFrom("3rk3/8/8/3r4/8/8/8/3RK3 w - -"), 0), "");
+    EXPECT_EQ(capturesAt(positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -"), 0), "d1d5:200");
+}
+
+TEST_F(GenerateCaptures, PromotionAdvanceAsQueenOnly) {
+    Position position = positionFrom("4k3/7P/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(capturesAt(position, 0), "h7h8q:10000");
+    EXPECT_EQ(capturesAt(position, 100), "h7h8q:9800") << "empty target not exchanged";
+    EXPECT_EQ(capturesAt(position, 9800), "");
+}
+
+TEST_F(GenerateCaptures, OrderByKindThenList) {
+    Position position = positionFrom("4k3/8/3p4/1r6/2P1N3/8/R2b4/4K3 w - -");
+    EXPECT_EQ(capturesAt(position, 0), "c4b5:1000 e4d6:200 e4d2:620 a2d2:620 e1d2:620");
+}
+
+TEST_F(GenerateCaptures, VictimBelowThresholdIsNotExchanged) {
+    Position position = positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -");
+    EXPECT_EQ(capturesAt(position, 150), "d1d5:200");
+    EXPECT_EQ(capturesAt(position, 250), "") << "the pawn is worth less than the threshold";
+}
+
+TEST_F(GenerateCaptures, KingCaptureIsListed) {
+    // Black's pinned rook strays in a quiescence line, leaving its king to the white rook
+    Position position = positionFrom("4k3/P3r3/8/8/8/8/4R3/4K3 b - -");
+    Position line = position;
+    ASSERT_EQ(makeCapture(line, makeMoveValue(squareAt("e7"), squareAt("a7"), MOVE_CAPTURE, 0)), 1);
+    EXPECT_EQ(capturesAt(line, 5000), "e2e8:20000");
+}
+
+TEST(MakeCapture, KeepsKeyAndRightsButUpdatesTheRest) {
+    Position position = positionFrom("r3k3/8/8/3p4/8/8/8/R2QK3 w Qq -");
+    Move capture = generatedMove(position, "d1d5");
+    Position after = position;
+    ASSERT_EQ(makeCapture(after, capture), 1);
+    EXPECT_TRUE(after.key == position.key);
+    EXPECT_EQ(after.castleRights, position.castleRights);
+    EXPECT_EQ(after.sideToMove, BLACK);
+    EXPECT_EQ(after.material, -(1000 + 1800 - 1000));
+    EXPECT_EQ(after.pieceList[BLACK][PAWN].count, 0);
+    EXPECT_EQ(after.pieceList[WHITE][QUEEN].squares[0], squareAt("d5"));
+    EXPECT_EQ(after.lastMove, capture);
+}
+
+TEST(MakeCapture, PromotionAndEnPassant) {
+    Position position = positionFrom("1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6");
+    Position promoted = position;
+    makeCapture(promoted, generatedMove(position, "a7b8q"));
+    EXPECT_EQ(promoted.squares[squareAt("b8")].piece, QUEEN);
+    EXPECT_EQ(promoted.pieceCount[WHITE], 2);
+    EXPECT_EQ(promoted.pieceCount[BLACK], 1);
+    EXPECT_EQ(promoted.pieceList[WHITE][PAWN].count, 1);
+    Position derived = promoted;
+    derivePosition(derived);
+    EXPECT_EQ(derived.material, promoted.material);
+
+    Position enPassant = position;
+    makeCapture(enPassant, generatedMove(position, "e5d6"));
+    EXPECT_EQ(enPassant.squares[squareAt("d5")].piece, EMPTY);
+    EXPECT_EQ(enPassant.pieceList[BLACK][PAWN].count, 0);
+    EXPECT_EQ(enPassant.epSquare, 0);
+}
+
+}  // namespace
