@@ -6,6 +6,7 @@
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "book/makeBook.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"
@@ -14,10 +15,6 @@
 #include "protocol/setup.h"
 #include "search/hashTables.h"
 
-#if __has_include("book/makeBook.h")
-#include "book/makeBook.h"
-#define FALCONTE_HAS_MAKE_BOOK 1
-#endif
 
 namespace {
 
@@ -113,11 +110,7 @@ void hashCommand() {
     if (readInteger(megabytes)) setHashSize(megabytes);
 }
 
-void makeBookCommand() {
-#ifdef FALCONTE_HAS_MAKE_BOOK
-    makeBook(currentPosition);
-#endif
-}
+void makeBookCommand() { makeBook(currentPosition); }
 
 void playWord() {
     Move move = parseMove(currentPosition, commandWord);

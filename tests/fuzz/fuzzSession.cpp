@@ -20,7 +20,9 @@ std::string withoutDroppedWords(const std::string& text) {
         std::size_t start = i;
         while (i < text.size() && !isBlank(text[i])) ++i;
         std::string word = text.substr(start, i - start);
-        if (word != "makebook" && word != "hash") kept += word;
+        // The interpreter compares words as C strings: a zero byte ends the command word.
+        std::string commandWord = word.substr(0, word.find('\0'));
+        if (commandWord != "makebook" && commandWord != "hash") kept += word;
         while (i < text.size() && isBlank(text[i])) kept += text[i++];
     }
     return kept;

@@ -141,6 +141,14 @@ const SessionCase sessionCases[] = {
     {"EditRefused", "xboard", "edit # Ke1 . force e2e4 quit", EXACT,
      NO_CONFIG + "Errore(posizione non valida)\n"},
     {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG},
+    {"EndOfInputInsideMakebook", "xboard", "makebook\ngames.pgn\n", EXACT,
+     NO_CONFIG + " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "},
+    {"MakebookWithoutFileThenPlayOn", "xboard", "makebook nofile.pgn s out.obk force e2e4 e2e4 quit",
+     EXACT,
+     NO_CONFIG +
+         " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "
+         " Inserire il nome del Libro da creare:  Creazione del libro in corso.... attendere "
+         "prego...\nFile non trovato !\nErrore[e2e4]\n"},
     {"LevelAndTimeLeaveNoWords", "xboard", "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n",
      EXACT, NO_CONFIG},
     {"BadArgumentsAnsweredWordByWord", "xboard", "time abc\nlevel x 5 0\nquit\n", EXACT,
