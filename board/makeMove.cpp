@@ -230,7 +230,8 @@ int mateStatus(const Position& position) {
     MoveList list;
     generateMoves(position, list);
     for (int i = 0; i < list.count; ++i) {
-        Position trial = position;
+        Position trial;
+        copyPosition(trial, position);
         if (makeMove(trial, list.entries[i].move)) return 0;
     }
     return isInCheck(position, position.sideToMove) ? 1 : 2;

@@ -28,7 +28,8 @@ bool endsCheck(const Position& position, int from, int to, int flags) {
     if (!sameLine[to][king] && !(knightJump[to][king] && position.squares[to].piece == KNIGHT) &&
         !(flags & MOVE_EN_PASSANT) && movingPiece != KING)
         return false;
-    Position trial = position;
+    Position trial;
+    copyPosition(trial, position);
     trial.squares[to] = trial.squares[from];
     trial.squares[from] = EMPTY_SQUARE;
     if (flags & MOVE_EN_PASSANT) trial.squares[side == WHITE ? to - 8 : to + 8] = EMPTY_SQUARE;

@@ -27,12 +27,13 @@ std::string positionCommand(std::istringstream& args) {
         return keyAnswer(probePosition);
     }
     if (kind != "fen") return probeError("position needs startpos or fen");
-    std::string board, side, castling, enPassant;
+    std::string board, side, castlingWord, enPassantWord;
     if (!(args >> board >> side)) return probeError("fen needs board and side");
-    if (!(args >> castling)) castling = "-";
-    if (!(args >> enPassant)) enPassant = "-";
     if (side.size() != 1) return probeError("side must be one character");
-    if (!setupPosition(board.c_str(), side[0], castling.c_str(), enPassant.c_str()))
+    args >> castlingWord >> enPassantWord;  // both may be left out: none
+    const char* castling = castlingWord.empty() ? "-" : castlingWord.c_str();
+    const char* enPassant = enPassantWord.empty() ? "-" : enPassantWord.c_str();
+    if (!setupPosition(board.c_str(), side[0], castling, enPassant))
         return probeError("position refused: not playable");
     probePosition = currentPosition;
     return keyAnswer(probePosition);
@@ -104,7 +105,8 @@ uint64_t perft(const Position& position, int depth) {
     generateMoves(position, list);
     uint64_t nodes = 0;
     for (int i = 0; i < list.count; ++i) {
-        Position next = position;
+        Position next;
+        copyPosition(next, position);
         if (!makeMove(next, list.entries[i].move)) continue;
         nodes += depth == 1 ? 1 : perft(next, depth - 1);
     }

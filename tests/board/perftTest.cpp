@@ -17,7 +17,8 @@ uint64_t perft(const Position& position, int depth, int& inconsistent) {
     generateMoves(position, list);
     uint64_t nodes = 0;
     for (int i = 0; i < list.count; ++i) {
-        Position next = position;
+        Position next;
+        copyPosition(next, position);
         if (!makeMove(next, list.entries[i].move)) continue;
         if (!positionIsConsistent(next)) ++inconsistent;
         nodes += depth == 1 ? 1 : perft(next, depth - 1, inconsistent);

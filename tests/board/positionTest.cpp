@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "board/makeMove.h"
 #include "board/position.h"
 #include "tests/board/boardTestSupport.h"
@@ -44,6 +46,16 @@ TEST(PositionRecord, MaterialAfterWinningAKnight) {
     Position startBlack = positionFrom("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -");
     EXPECT_EQ(start.material, 0);
     EXPECT_EQ(startBlack.material, 0);
+}
+
+TEST(PositionRecord, CopyTakesEveryByte) {
+    Position original = positionFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    original.extended = 1;
+    original.lastMove = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
+    Position copy;
+    std::memset(&copy, 0xA5, sizeof copy);
+    copyPosition(copy, original);
+    EXPECT_EQ(std::memcmp(&copy, &original, sizeof copy), 0);
 }
 
 }  // namespace
