@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "protocol/gameControl.h"
@@ -40,6 +41,9 @@ void fillBuffer() {
         endOfInput = 1;
         return;
     }
+    // Whatever the program has said must be out before it may wait for an answer (the
+    // dialogues' questions too).
+    std::fflush(stdout);
     char chunk[4096];
     for (;;) {
         ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
