@@ -5,6 +5,7 @@
 set -e
 build=${1:-build}
 probe="$build/falconte-probe"
+[ -x "$probe" ] || probe="$build/tools/falconte-probe"
 
 now_ms() { date +%s%3N; }
 
