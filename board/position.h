@@ -91,20 +91,17 @@ struct Position {
 static_assert(sizeof(Position) == 20 * 16 + 4 && offsetof(Position, key) + 4 == 20 * 16);
 
 // A whole copy in sixteen-byte moves: the string-copy instruction compilers pick for a record of
-// this size costs more than the copy itself, and copy-make copies one per move tried.
+// this size costs more than the copy itself, and copy-make copies one per move tried. Each move
+// is a fixed-size memcpy, so records at any 4-byte boundary (the search stack packs them 324
+// bytes apart) are copied without alignment assumptions.
 inline void copyPosition(Position& to, const Position& from) {
-    using Chunk [[gnu::vector_size(16), gnu::aligned(4), gnu::may_alias]] = uint32_t;
-    auto* target = reinterpret_cast<Chunk*>(&to);
-    const auto* source = reinterpret_cast<const Chunk*>(&from);
-    Chunk c0 = source[0], c1 = source[1], c2 = source[2], c3 = source[3], c4 = source[4];
-    Chunk c5 = source[5], c6 = source[6], c7 = source[7], c8 = source[8], c9 = source[9];
-    target[0] = c0, target[1] = c1, target[2] = c2, target[3] = c3, target[4] = c4;
-    target[5] = c5, target[6] = c6, target[7] = c7, target[8] = c8, target[9] = c9;
-    c0 = source[10], c1 = source[11], c2 = source[12], c3 = source[13], c4 = source[14];
-    c5 = source[15], c6 = source[16], c7 = source[17], c8 = source[18], c9 = source[19];
-    target[10] = c0, target[11] = c1, target[12] = c2, target[13] = c3, target[14] = c4;
-    target[15] = c5, target[16] = c6, target[17] = c7, target[18] = c8, target[19] = c9;
-    to.key.high = from.key.high;
+    auto* target = reinterpret_cast<unsigned char*>(&to);
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+#pragma GCC unroll 20
+    for (int offset = 0; offset < 320; offset += 16) {
+        __builtin_memcpy(target + offset, source + offset, 16);
+    }
+    __builtin_memcpy(target + 320, source + 320, 4);
 }
 
 struct ScoredMove {
