@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -35,14 +36,17 @@ const char BANNER[] =
     "\n";
 
 // The directory of the program path, with its separator, from the first 100 characters. A path
-// without one (the program found through PATH) takes the running executable's own directory, so
-// that an installed engine still finds its files next to itself.
+// without one (the program found through PATH), or a path that is a link (the installed link in
+// bin/), takes the running executable's own directory, so that an installed engine still finds
+// its files next to itself.
 void findProgramDir(const char* path) {
     programDir[0] = '\0';
     int cut = -1;
     for (int i = 0; path != nullptr && i < 100 && path[i] != '\0'; ++i)
         if (path[i] == '/' || path[i] == '\\') cut = i;
-    if (cut >= 0) {
+    struct stat status;
+    int isLink = path != nullptr && lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+    if (cut >= 0 && !isLink) {
         std::memcpy(programDir, path, std::size_t(cut) + 1);
         programDir[cut + 1] = '\0';
         return;

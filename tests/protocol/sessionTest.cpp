@@ -209,6 +209,16 @@ TEST(SessionConfiguration, FoundNextToTheProgramFoundThroughPath) {
     EXPECT_EQ(program.run("xboard", "quit\n", "work", "falconte"), "");
 }
 
+// The installed layout: the program, its settings and book in one folder, a link to it elsewhere
+// called by its full path.
+TEST(SessionConfiguration, FoundNextToTheProgramBehindALink) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    fs::create_directory(program.directory / "links");
+    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
+    EXPECT_EQ(program.run("xboard", "quit\n", "work", "../links/falconte"), "");
+}
+
 TEST(SessionConfiguration, BrokenFileStillStarts) {
     ProgramCopy program;
     writeFile(program.directory / "bin" / "Falconte.cfg",

@@ -14,29 +14,36 @@ import sys
 
 XBOARD = shutil.which("xboard") or "/usr/games/xboard"
 FAIRYMAX = shutil.which("fairymax") or "/usr/games/fairymax"
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MATCH_SECONDS = 1500  # two games at 40 moves in 1 minute take well under this
 
 
 def run_match(build_dir, out_dir, games):
+    # Laid out as installed: the program with its settings and book in one folder.
     engine_dir = os.path.join(out_dir, "engine")
-    os.makedirs(engine_dir, exist_ok=True)
-    for name in ("falconte", "Start.obk"):
-        source = os.path.join(build_dir, name)
+    program_dir = os.path.join(engine_dir, "bin")
+    os.makedirs(program_dir, exist_ok=True)
+    for source in (os.path.join(build_dir, "falconte"), os.path.join(build_dir, "Start.obk"),
+                   os.path.join(SOURCE_DIR, "docs", "Falconte.cfg")):
         if os.path.exists(source):
-            shutil.copy2(source, engine_dir)
-    # xboard does not notice an engine that dies mid-game, so the wrapper records how it ended.
-    # It ignores SIGTERM so that it outlives xboard's shutdown signal and sees the exit status.
-    wrapper = os.path.join(engine_dir, "run-falconte.sh")
+            shutil.copy2(source, program_dir)
+    # xboard does not notice an engine that dies mid-game, so this wrapper (named after the
+    # engine, which names it in the PGN) records how each run ended. It ignores SIGTERM so that
+    # it outlives xboard's shutdown signal and sees the exit status.
+    exit_log = os.path.join(out_dir, "engine-exit.log")
+    wrapper = os.path.join(engine_dir, "falconte")
     with open(wrapper, "w") as f:
-        f.write("#!/bin/sh\ntrap '' TERM\n./falconte xboard\n"
-                "echo \"exit $?\" >> ../engine-exit.log\n")
+        f.write("#!/bin/sh\ntrap '' TERM\n"
+                f"echo start >> '{exit_log}'\n"
+                "./bin/falconte xboard\n"
+                f"echo \"exit $?\" >> '{exit_log}'\n")
     os.chmod(wrapper, 0o755)
     for name in ("games.pgn", "xboard.log", "engine-exit.log"):
         path = os.path.join(out_dir, name)
         if os.path.exists(path):
             os.remove(path)
     command = ["xvfb-run", "-a", XBOARD,
-               "-fcp", "./run-falconte.sh", "-fd", engine_dir,
+               "-fcp", "./falconte", "-fd", engine_dir,
                "-scp", FAIRYMAX,
                "-mg", str(games), "-tc", "1", "-mps", "40",
                "-sgf", os.path.join(out_dir, "games.pgn"),
@@ -138,11 +145,15 @@ def check(out_dir, games_wanted):
         figures.append(f"least clock sent to Falconte: {least_clock / 100:.2f} s")
 
     exit_log = os.path.join(out_dir, "engine-exit.log")
-    if os.path.exists(exit_log):
-        for line in open(exit_log):
-            status = line.split()[-1]
-            if status not in ("0", "143"):
-                problems.append(f"Falconte ended with status {status}")
+    runs = open(exit_log).read().split() if os.path.exists(exit_log) else []
+    if "start" not in runs:
+        problems.append("Falconte was never started")
+    statuses = [line.split()[-1] for line in open(exit_log) if line.startswith("exit")] \
+        if os.path.exists(exit_log) else []
+    for status in statuses:
+        if status not in ("0", "143"):
+            problems.append(f"Falconte ended with status {status}")
+    figures.append(f"Falconte runs: {runs.count('start')}, exit statuses seen: {statuses}")
     return problems, figures
 
 
