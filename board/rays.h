@@ -51,10 +51,9 @@ struct Targets {
 };
 using TargetTable = std::array<Targets, 64>;
 
-// Knight jumps +10, -6, +6, -10, +17, +15, -15, -17 within the board.
-constexpr TargetTable buildKnightTargets() {
-    constexpr int fileStep[8] = {2, 2, -2, -2, 1, -1, 1, -1};
-    constexpr int rankStep[8] = {1, -1, 1, -1, 2, 2, -2, -2};
+// The squares reached from each square by fixed steps (file, rank), in step order, within the
+// board.
+constexpr TargetTable buildStepTargets(const int (&fileStep)[8], const int (&rankStep)[8]) {
     TargetTable targets{};
     for (int square = 0; square < 64; ++square)
         for (int i = 0; i < 8; ++i) {
@@ -65,23 +64,16 @@ constexpr TargetTable buildKnightTargets() {
         }
     return targets;
 }
-inline constexpr TargetTable knightTargets = buildKnightTargets();
 
-// King steps +7, +8, +9, -1, +1, -7, -8, -9 within the board.
-constexpr TargetTable buildKingTargets() {
-    constexpr int fileStep[8] = {-1, 0, 1, -1, 1, 1, 0, -1};
-    constexpr int rankStep[8] = {1, 1, 1, 0, 0, -1, -1, -1};
-    TargetTable targets{};
-    for (int square = 0; square < 64; ++square)
-        for (int i = 0; i < 8; ++i) {
-            int file = (square & 7) + fileStep[i];
-            int rank = (square >> 3) + rankStep[i];
-            if (file >= 0 && file < 8 && rank >= 0 && rank < 8)
-                targets[square].squares[targets[square].count++] = int8_t(rank * 8 + file);
-        }
-    return targets;
-}
-inline constexpr TargetTable kingTargets = buildKingTargets();
+// Knight jumps +10, -6, +6, -10, +17, +15, -15, -17.
+constexpr int knightFileSteps[8] = {2, 2, -2, -2, 1, -1, 1, -1};
+constexpr int knightRankSteps[8] = {1, -1, 1, -1, 2, 2, -2, -2};
+inline constexpr TargetTable knightTargets = buildStepTargets(knightFileSteps, knightRankSteps);
+
+// King steps +7, +8, +9, -1, +1, -7, -8, -9.
+constexpr int kingFileSteps[8] = {-1, 0, 1, -1, 1, 1, 0, -1};
+constexpr int kingRankSteps[8] = {1, 1, 1, 0, 0, -1, -1, -1};
+inline constexpr TargetTable kingTargets = buildStepTargets(kingFileSteps, kingRankSteps);
 
 static_assert(knightTargets[6].count == 3 && knightTargets[6].squares[0] == 12);  // g1: e2 first
 static_assert(rays[0][NORTH_EAST].length == 7 && rays[0][NORTH_EAST].squares[6] == 63);
