@@ -3,7 +3,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench e2e install fuzz clean
+.PHONY: all build run test bench e2e install fuzz clean format format-check
 
 all: build
 
@@ -40,6 +40,14 @@ fuzz:
 	mkdir -p build-fuzz/corpus
 	cd build-fuzz && nice -n 10 ./falconteFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -dict=../tests/fuzz/commands.dict corpus ../tests/fuzz/corpus
+
+# Every C++ source of the project through clang-format with the repository's .clang-format.
+SOURCES = git ls-files '*.cpp' '*.h'
+format:
+	$(SOURCES) | xargs clang-format -i
+
+format-check:
+	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-asan build-fuzz

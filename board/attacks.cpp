@@ -7,8 +7,7 @@ namespace {
 // A pawn of this colour standing first on a diagonal walk from the square attacks it: black
 // pawns capture downwards, so they attack from the north-east and north-west.
 constexpr int pawnAttacksFrom(int direction, int colour) {
-    return (direction == NORTH_EAST || direction == NORTH_WEST) ? colour == BLACK
-                                                                : colour == WHITE;
+    return (direction == NORTH_EAST || direction == NORTH_WEST) ? colour == BLACK : colour == WHITE;
 }
 
 }  // namespace
@@ -37,8 +36,8 @@ int straightAttacks(int square, const Position& position, int colour) {
         for (int i = 0; i < ray.length; ++i) {
             SquareContent content = position.squares[ray.squares[i]];
             if (content.piece == EMPTY) continue;
-            if (content.colour == colour &&
-                (content.piece == ROOK || content.piece == QUEEN || (i == 0 && content.piece == KING)))
+            if (content.colour == colour && (content.piece == ROOK || content.piece == QUEEN ||
+                                             (i == 0 && content.piece == KING)))
                 return 1;
             break;
         }

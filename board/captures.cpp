@@ -98,7 +98,8 @@ void addKnightAttackers(int square, const Position& position) {
     const Targets& jumps = knightTargets[square];
     for (int i = 0; i < jumps.count; ++i) {
         SquareContent content = position.squares[jumps.squares[i]];
-        if (content.piece == KNIGHT) enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
+        if (content.piece == KNIGHT)
+            enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
     }
 }
 
@@ -194,7 +195,8 @@ void addStepCaptures(const Position& position, int from, const Targets& targets,
     int opponent = position.sideToMove ^ 1;
     for (int i = 0; i < targets.count; ++i) {
         int to = targets.squares[i];
-        if (position.squares[to].colour == opponent) addCapture(position, from, to, list, MOVE_CAPTURE);
+        if (position.squares[to].colour == opponent)
+            addCapture(position, from, to, list, MOVE_CAPTURE);
     }
 }
 
@@ -220,7 +222,8 @@ void generateCaptures(const Position& position, MoveList& list) {
             addCapture(position, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
     }
     for (int i = 0; i < pieces[KNIGHT].count; ++i)
-        addStepCaptures(position, pieces[KNIGHT].squares[i], knightTargets[pieces[KNIGHT].squares[i]], list);
+        addStepCaptures(position, pieces[KNIGHT].squares[i],
+                        knightTargets[pieces[KNIGHT].squares[i]], list);
     for (int i = 0; i < pieces[BISHOP].count; ++i)
         addSliderCaptures(position, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST, list);
     for (int i = 0; i < pieces[ROOK].count; ++i)

@@ -102,8 +102,9 @@ int makeMove(Position& position, Move move) {
         if (!(flags & MOVE_EN_PASSANT) && piece != KING) {
             // Only a pin on the line through from can expose the king
             if (sameLine[from][king]) {
-                int exposed = sameRankOrFile[from][king] ? straightAttacks(king, position, opponent)
-                                                         : diagonalAttacks(king, position, opponent);
+                int exposed = sameRankOrFile[from][king]
+                                  ? straightAttacks(king, position, opponent)
+                                  : diagonalAttacks(king, position, opponent);
                 if (exposed) return 0;
             }
         } else if (isSquareAttacked(king, position, opponent)) {

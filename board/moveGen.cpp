@@ -49,8 +49,7 @@ void addMove(const Position& position, int from, int to, MoveList& list, int fla
     if (flags & MOVE_CAPTURE) {
         int victim = pieceValue[position.squares[to].piece];
         int attacker = pieceValue[position.squares[from].piece];
-        if (victim >= attacker ||
-            staticExchange(to, position, position.sideToMove, from) >= 0)
+        if (victim >= attacker || staticExchange(to, position, position.sideToMove, from) >= 0)
             entry.score = victim - attacker / 8 + GOOD_CAPTURE_BONUS;
     }
     if (entry.score == 0) {
@@ -158,7 +157,8 @@ void generateMoves(const Position& position, MoveList& list) {
 
     addPawnMoves(position, list);
     for (int i = 0; i < pieces[KNIGHT].count; ++i)
-        addStepMoves(position, pieces[KNIGHT].squares[i], knightTargets[pieces[KNIGHT].squares[i]], list);
+        addStepMoves(position, pieces[KNIGHT].squares[i], knightTargets[pieces[KNIGHT].squares[i]],
+                     list);
     for (int i = 0; i < pieces[BISHOP].count; ++i)
         addSliderMoves(position, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST, list);
     for (int i = 0; i < pieces[ROOK].count; ++i)

@@ -53,7 +53,7 @@ constexpr SquareTable darkCornerTable = fromDrawing({
 });
 // clang-format on
 static_assert(darkCornerTable[0] == 100 && darkCornerTable[56] == 30);  // a1, a8
-static_assert(edgeTable[27] == 0 && cornerTable[63] == 500);             // d4, h8
+static_assert(edgeTable[27] == 0 && cornerTable[63] == 500);            // d4, h8
 
 // +1 when square k lies in one of the two 4 x 4 corner blocks of the bishop's square colour
 // (a1 and h8 for a dark square, a8 and h1 for a light one), else -1.

@@ -154,8 +154,8 @@ inline int evaluateWhite(const Position& position, EvalTerms* terms) {
     }
 
     // Style: a piece more than the opponent is worth more than its material
-    int style = (playingStyle == 1 ? 300 : 100) *
-                (position.pieceCount[WHITE] - position.pieceCount[BLACK]);
+    int style =
+        (playingStyle == 1 ? 300 : 100) * (position.pieceCount[WHITE] - position.pieceCount[BLACK]);
     total += style;
 
     // Pawn structure
@@ -207,8 +207,13 @@ void setGamePhase(const Position& position) {
 void setPhaseTables(int phase) {
     gamePhase = phase < 0 ? 0 : phase > 3 ? 3 : phase;
     // Piece-square tables of the phase, one lookup per piece in the evaluation
-    const int* sources[7] = {nullptr,     pawnTable[gamePhase], knightTable, bishopTable,
-                             rookTable,   queenTable,           kingTable[gamePhase < 1 ? 0 : 1]};
+    const int* sources[7] = {nullptr,
+                             pawnTable[gamePhase],
+                             knightTable,
+                             bishopTable,
+                             rookTable,
+                             queenTable,
+                             kingTable[gamePhase < 1 ? 0 : 1]};
     for (int piece = PAWN; piece <= KING; ++piece)
         for (int square = 0; square < 64; ++square) {
             pieceSquareTable[WHITE][piece][square] = sources[piece][square ^ 56];

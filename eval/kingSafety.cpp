@@ -44,24 +44,30 @@ int kingZone(int king, int zone[9]) {
 }  // namespace
 
 int countDiagonalLines(int square, const Position& position, int colour) {
-    return lineCounts(square, position, colour, 1, 1, 1) + lineCounts(square, position, colour, -1, 1, 1) +
-           lineCounts(square, position, colour, -1, -1, 1) + lineCounts(square, position, colour, 1, -1, 1);
+    return lineCounts(square, position, colour, 1, 1, 1) +
+           lineCounts(square, position, colour, -1, 1, 1) +
+           lineCounts(square, position, colour, -1, -1, 1) +
+           lineCounts(square, position, colour, 1, -1, 1);
 }
 
 int countStraightLines(int square, const Position& position, int colour) {
-    return lineCounts(square, position, colour, 1, 0, 0) + lineCounts(square, position, colour, -1, 0, 0) +
-           lineCounts(square, position, colour, 0, -1, 0) + lineCounts(square, position, colour, 0, 1, 0);
+    return lineCounts(square, position, colour, 1, 0, 0) +
+           lineCounts(square, position, colour, -1, 0, 0) +
+           lineCounts(square, position, colour, 0, -1, 0) +
+           lineCounts(square, position, colour, 0, 1, 0);
 }
 
 int countAttackLines(int square, const Position& position, int colour) {
-    return countDiagonalLines(square, position, colour) + countStraightLines(square, position, colour);
+    return countDiagonalLines(square, position, colour) +
+           countStraightLines(square, position, colour);
 }
 
 int kingSafety(const Position& position, const PawnEntry& entry) {
     const int kings[2] = {position.pieceList[BLACK][KING].squares[0],
                           position.pieceList[WHITE][KING].squares[0]};
     // Piece-square values of the kings, in every phase
-    int total = pieceSquareTable[WHITE][KING][kings[WHITE]] - pieceSquareTable[BLACK][KING][kings[BLACK]];
+    int total =
+        pieceSquareTable[WHITE][KING][kings[WHITE]] - pieceSquareTable[BLACK][KING][kings[BLACK]];
     if (gamePhase == 3) return total;
 
     for (int colour = BLACK; colour <= WHITE; ++colour) {

@@ -104,7 +104,8 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
                 score += (3 - gamePhase) * (rr - 1) * 11;
             // Deliberately order-dependent: only the later pawn of an adjacent pair is paid
             if (gamePhase >= 2 && rr >= 5) {
-                if (farPassedFiles & ((1 << f) >> 1 | (1 << f) << 1)) score += (gamePhase - 1) * 200;
+                if (farPassedFiles & ((1 << f) >> 1 | (1 << f) << 1))
+                    score += (gamePhase - 1) * 200;
                 farPassedFiles |= 1 << f;
             }
         }
@@ -135,10 +136,12 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
     const int homeRank = colour == WHITE ? 1 : 6;  // rank 2 for white, 7 for black
     if (gamePhase == 3) {
         // Three pawns of a wing still at home
-        if (holds(position, 5, homeRank, PAWN, colour) && holds(position, 6, homeRank, PAWN, colour) &&
+        if (holds(position, 5, homeRank, PAWN, colour) &&
+            holds(position, 6, homeRank, PAWN, colour) &&
             holds(position, 7, homeRank, PAWN, colour))
             score -= 20;
-        if (holds(position, 0, homeRank, PAWN, colour) && holds(position, 1, homeRank, PAWN, colour) &&
+        if (holds(position, 0, homeRank, PAWN, colour) &&
+            holds(position, 1, homeRank, PAWN, colour) &&
             holds(position, 2, homeRank, PAWN, colour))
             score -= 20;
     } else {
@@ -205,7 +208,8 @@ const PawnEntry& lookupPawnEntry(const Position& position) {
 }
 
 void clearPawnCache() {
-    if (pawnCache != nullptr) std::memset(pawnCache, 0, size_t(pawnCacheEntries) * sizeof(PawnEntry));
+    if (pawnCache != nullptr)
+        std::memset(pawnCache, 0, size_t(pawnCacheEntries) * sizeof(PawnEntry));
 }
 
 int passedPawnTerms(const Position& position, const PawnEntry& entry) {
@@ -240,7 +244,8 @@ int passedPawnTerms(const Position& position, const PawnEntry& entry) {
                 total -= sign * 15;
             // The enemy king is far away
             const int kingFile = fileOf(enemyKing);
-            if (kingFile > f + 3 || kingFile < f - 3) total += sign * ((rr - 1) * 11 * gamePhase / 2);
+            if (kingFile > f + 3 || kingFile < f - 3)
+                total += sign * ((rr - 1) * 11 * gamePhase / 2);
             // The lone enemy king cannot catch it (the side to move is not looked at)
             if (position.pieceCount[enemy] == 1) {
                 const int promotion = (colour == WHITE ? 56 : 0) + f;

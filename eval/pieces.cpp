@@ -43,8 +43,10 @@ int developmentTerms(const Position& position) {
 
         // Early queen: out (or gone) while a minor piece is still at home
         if (!holds(position, 3 ^ flip, QUEEN, colour) &&
-            (holds(position, 1 ^ flip, KNIGHT, colour) || holds(position, 6 ^ flip, KNIGHT, colour) ||
-             holds(position, 2 ^ flip, BISHOP, colour) || holds(position, 5 ^ flip, BISHOP, colour)))
+            (holds(position, 1 ^ flip, KNIGHT, colour) ||
+             holds(position, 6 ^ flip, KNIGHT, colour) ||
+             holds(position, 2 ^ flip, BISHOP, colour) ||
+             holds(position, 5 ^ flip, BISHOP, colour)))
             total -= sign * 40;
 
         if (playingStyle == 1 && position.hasCastled[colour] == 0) {
@@ -54,9 +56,11 @@ int developmentTerms(const Position& position) {
                     holds(position, placement[1] ^ flip, KING, colour))
                     total -= sign * 80;
             // Bishop in front of an unmoved centre pawn
-            if (holds(position, 19 ^ flip, BISHOP, colour) && holds(position, 11 ^ flip, PAWN, colour))
+            if (holds(position, 19 ^ flip, BISHOP, colour) &&
+                holds(position, 11 ^ flip, PAWN, colour))
                 total -= sign * 36;
-            if (holds(position, 20 ^ flip, BISHOP, colour) && holds(position, 12 ^ flip, PAWN, colour))
+            if (holds(position, 20 ^ flip, BISHOP, colour) &&
+                holds(position, 12 ^ flip, PAWN, colour))
                 total -= sign * 36;
         }
 
@@ -66,7 +70,8 @@ int developmentTerms(const Position& position) {
             if (holds(position, pattern[1] ^ flip, pattern[0], colour) &&
                 holds(position, pattern[2] ^ flip, PAWN, colour ^ 1) &&
                 holds(position, pattern[3] ^ flip, PAWN, colour ^ 1))
-                total -= colour == WHITE ? pieceValue[pattern[0]] + 69 : -(pieceValue[pattern[0]] - 69);
+                total -=
+                    colour == WHITE ? pieceValue[pattern[0]] + 69 : -(pieceValue[pattern[0]] - 69);
     }
     return total;
 }

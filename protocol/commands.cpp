@@ -15,7 +15,6 @@
 #include "protocol/setup.h"
 #include "search/hashTables.h"
 
-
 namespace {
 
 // Clock values beyond these would overflow the hundredths of a second that the time budget works
@@ -136,10 +135,26 @@ const Command commands[] = {
     {"force", [] { forceMode = 1; }},
     {"black", [] { setSide(BLACK); }},
     {"white", [] { setSide(WHITE); }},
-    {"go", [] { forceMode = 0; opponentSide = currentPosition.sideToMove ^ 1; analyseMode = 0; }},
-    {"SP", [] { forceMode = 0; opponentSide = currentPosition.sideToMove ^ 1; analyseMode = 0; }},
+    {"go",
+     [] {
+         forceMode = 0;
+         opponentSide = currentPosition.sideToMove ^ 1;
+         analyseMode = 0;
+     }},
+    {"SP",
+     [] {
+         forceMode = 0;
+         opponentSide = currentPosition.sideToMove ^ 1;
+         analyseMode = 0;
+     }},
     {"edit", editPosition},
-    {"analyze", [] { postThinking = 1; analyseMode = 1; bookEnabled = 0; forceMode = 1; }},
+    {"analyze",
+     [] {
+         postThinking = 1;
+         analyseMode = 1;
+         bookEnabled = 0;
+         forceMode = 1;
+     }},
     {"exit", [] { analyseMode = 0; }},
     {"new", newGame},
     {"AN", newGame},
@@ -158,9 +173,17 @@ const Command commands[] = {
     {"noponder", [] { ponderEnabled = 0; }},
     {"easy", [] { ponderEnabled = 0; }},
     {"hard", [] { ponderEnabled = 1; }},
-    {"score", [] { setGamePhase(currentPosition); opponentSide = currentPosition.sideToMove; }},
+    {"score",
+     [] {
+         setGamePhase(currentPosition);
+         opponentSide = currentPosition.sideToMove;
+     }},
     {"nopost", [] { postThinking = 0; }},
-    {"quit", [] { gameOver = 1; running = 0; }},
+    {"quit",
+     [] {
+         gameOver = 1;
+         running = 0;
+     }},
     {"setboard", setBoard},
 };
 

@@ -14,7 +14,9 @@
 
 namespace {
 
-int isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+int isBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // The next white-space-delimited word, cut to size - 1 characters; 0 at the end of the file.
 int readFileWord(std::FILE* file, char* word, int size) {
@@ -77,9 +79,11 @@ void readSettings(std::FILE* file) {
         if (std::strcmp(word, "STILE") == 0 && !readFileInteger(file, playingStyle)) return;
         if (playingStyle < 1 || playingStyle > 2) playingStyle = 1;
         // Book names are cut to their buffers, never overrun.
-        if (std::strcmp(word, "BOOK_Start") == 0 && !readFileWord(file, startBookName, sizeof startBookName))
+        if (std::strcmp(word, "BOOK_Start") == 0 &&
+            !readFileWord(file, startBookName, sizeof startBookName))
             return;
-        if (std::strcmp(word, "BOOK_Elite") == 0 && !readFileWord(file, eliteBookName, sizeof eliteBookName))
+        if (std::strcmp(word, "BOOK_Elite") == 0 &&
+            !readFileWord(file, eliteBookName, sizeof eliteBookName))
             return;
         if (std::strcmp(word, "TABELLA_HASH") == 0) {
             int megabytes;

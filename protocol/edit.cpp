@@ -34,14 +34,22 @@ void boardText(const Position& position, char* text) {
 
 int placedPiece(char letter) {
     switch (letter) {
-        case 'P': return PAWN;
-        case 'N': return KNIGHT;
-        case 'B': return BISHOP;
-        case 'R': return ROOK;
-        case 'Q': return QUEEN;
-        case 'K': return KING;
-        case 'X': return EMPTY;
-        default: return -1;
+        case 'P':
+            return PAWN;
+        case 'N':
+            return KNIGHT;
+        case 'B':
+            return BISHOP;
+        case 'R':
+            return ROOK;
+        case 'Q':
+            return QUEEN;
+        case 'K':
+            return KING;
+        case 'X':
+            return EMPTY;
+        default:
+            return -1;
     }
 }
 
@@ -94,7 +102,8 @@ void editPosition() {
                 char rank = file ? word[2] : '\0';
                 if (piece < 0 || file < 'a' || file > 'h' || rank < '1' || rank > '8') break;
                 int square = (file - 'a') + 8 * (rank - '1');
-                edited.squares[square] = piece == EMPTY ? EMPTY_SQUARE : SquareContent{int8_t(piece), int8_t(colour)};
+                edited.squares[square] =
+                    piece == EMPTY ? EMPTY_SQUARE : SquareContent{int8_t(piece), int8_t(colour)};
                 break;
             }
         }

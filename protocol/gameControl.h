@@ -8,26 +8,26 @@
 
 #include "board/position.h"
 
-extern int running;         // the main loop runs while this is above 0
-extern int xboardMode;      // a GUI drives the program
-extern int forceMode;       // the engine plays neither side
-extern int opponentSide;    // the colour whose moves come from input
-extern int gameOver;        // the game has ended or cannot go on
-extern int postThinking;    // thinking output on
-extern int ponderEnabled;   // thinking on the opponent's time allowed
-extern int pondering;       // 1 while a ponder search runs
-extern int ponderDone;      // a ponder search has finished for the current position
-extern Move ponderMove;     // the opponent move the last ponder search predicted
-extern int analyseMode;     // analysis mode
-extern int hintRequested;   // "hint" asked; the main loop prints it
-extern int bookEnabled;     // the opening books are consulted
-extern int bookMisses;      // searches in this game without a book move
-extern float timeLeft;      // the engine's clock, hundredths of a second
-extern float baseTime;      // base time of the time control, seconds
-extern int movesPerControl;  // moves per time control; 0 = the whole game
-extern int movesToGo;       // moves before the engine's next time control
-extern int increment;       // seconds added to the engine's clock per move
-extern Move pendingMove;    // the move playMove makes next
+extern int running;           // the main loop runs while this is above 0
+extern int xboardMode;        // a GUI drives the program
+extern int forceMode;         // the engine plays neither side
+extern int opponentSide;      // the colour whose moves come from input
+extern int gameOver;          // the game has ended or cannot go on
+extern int postThinking;      // thinking output on
+extern int ponderEnabled;     // thinking on the opponent's time allowed
+extern int pondering;         // 1 while a ponder search runs
+extern int ponderDone;        // a ponder search has finished for the current position
+extern Move ponderMove;       // the opponent move the last ponder search predicted
+extern int analyseMode;       // analysis mode
+extern int hintRequested;     // "hint" asked; the main loop prints it
+extern int bookEnabled;       // the opening books are consulted
+extern int bookMisses;        // searches in this game without a book move
+extern float timeLeft;        // the engine's clock, hundredths of a second
+extern float baseTime;        // base time of the time control, seconds
+extern int movesPerControl;   // moves per time control; 0 = the whole game
+extern int movesToGo;         // moves before the engine's next time control
+extern int increment;         // seconds added to the engine's clock per move
+extern Move pendingMove;      // the move playMove makes next
 extern char commandWord[64];  // the last word read from standard input
 extern char programDir[101];  // the program's directory with its separator, or empty
 extern int32_t randomSeed;    // seed of the book choice

@@ -17,11 +17,13 @@ namespace {
 // yet: inputBuffer[readPosition .. inputBuffer.size()).
 std::string inputBuffer;
 std::size_t readPosition = 0;
-int endOfInput = 0;   // the descriptor (or the text) has no more bytes
-int fromText = 0;     // the input is a given text, not the descriptor
-int exhausted = 0;    // a read has met the end of input
+int endOfInput = 0;  // the descriptor (or the text) has no more bytes
+int fromText = 0;    // the input is a given text, not the descriptor
+int exhausted = 0;   // a read has met the end of input
 
-int isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+int isBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Drops what the readers have consumed, so the buffer does not grow over a long session.
 void compactBuffer() {

@@ -79,7 +79,8 @@ void readCommandLine(int argc, char** argv) {
         if (std::strcmp(argv[1], "hash") == 0 && argc > 2 && hashArgument(argv[2], megabytes))
             setHashSize(megabytes);
     }
-    if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 && hashArgument(argv[3], megabytes))
+    if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 &&
+        hashArgument(argv[3], megabytes))
         setHashSize(megabytes);
 }
 

@@ -39,7 +39,8 @@ struct Criteria {
 // The twelve castling texts; 1 king side, 2 queen side, 0 none of them.
 int castlingSide(const char* text) {
     static const char* const kingSide[] = {"O-O", "0-0", "o-o", "O-O+", "0-0+", "o-o+"};
-    static const char* const queenSide[] = {"O-O-O", "0-0-0", "o-o-o", "O-O-O+", "0-0-0+", "o-o-o+"};
+    static const char* const queenSide[] = {"O-O-O",  "0-0-0",  "o-o-o",
+                                            "O-O-O+", "0-0-0+", "o-o-o+"};
     for (const char* form : kingSide)
         if (std::strcmp(text, form) == 0) return 1;
     for (const char* form : queenSide)
@@ -49,21 +50,31 @@ int castlingSide(const char* text) {
 
 int promotionFromUpper(char c) {
     switch (c) {
-        case 'N': return KNIGHT;
-        case 'B': return BISHOP;
-        case 'R': return ROOK;
-        case 'Q': return QUEEN;
-        default: return 0;
+        case 'N':
+            return KNIGHT;
+        case 'B':
+            return BISHOP;
+        case 'R':
+            return ROOK;
+        case 'Q':
+            return QUEEN;
+        default:
+            return 0;
     }
 }
 
 int promotionFromLower(char c) {
     switch (c) {
-        case 'n': return KNIGHT;
-        case 'b': return BISHOP;
-        case 'r': return ROOK;
-        case 'q': return QUEEN;
-        default: return 0;
+        case 'n':
+            return KNIGHT;
+        case 'b':
+            return BISHOP;
+        case 'r':
+            return ROOK;
+        case 'q':
+            return QUEEN;
+        default:
+            return 0;
     }
 }
 
@@ -157,12 +168,24 @@ Move parseMove(Position position, const char* text) {
     } else {
         int start = 1;
         switch (first) {
-            case 'N': criteria.piece = KNIGHT; break;
-            case 'B': criteria.piece = BISHOP; break;
-            case 'R': criteria.piece = ROOK; break;
-            case 'Q': criteria.piece = QUEEN; break;
-            case 'K': criteria.piece = KING; break;
-            default: start = 0; break;
+            case 'N':
+                criteria.piece = KNIGHT;
+                break;
+            case 'B':
+                criteria.piece = BISHOP;
+                break;
+            case 'R':
+                criteria.piece = ROOK;
+                break;
+            case 'Q':
+                criteria.piece = QUEEN;
+                break;
+            case 'K':
+                criteria.piece = KING;
+                break;
+            default:
+                start = 0;
+                break;
         }
         readSquares(text, length, start, criteria);
     }
@@ -182,7 +205,8 @@ Move parseMove(Position position, const char* text) {
     // Choice: the legal one of one or two candidates; two legal ones are ambiguous.
     if (found == 0 || found > 2) return 0;
     if (found == 1) return isLegal(position, candidates[0]) ? candidates[0] : 0;
-    if (isLegal(position, candidates[0])) return isLegal(position, candidates[1]) ? 0 : candidates[0];
+    if (isLegal(position, candidates[0]))
+        return isLegal(position, candidates[1]) ? 0 : candidates[0];
     return isLegal(position, candidates[1]) ? candidates[1] : 0;
 }
 
@@ -243,7 +267,8 @@ void formatMove(Position position, Move move, char* text) {
 
     // Check sign. makeMove takes generated moves only; any other value just gets no sign.
     Position after = position;
-    if (isGeneratedMove(position, move) && makeMove(after, move) && isInCheck(after, after.sideToMove))
+    if (isGeneratedMove(position, move) && makeMove(after, move) &&
+        isInCheck(after, after.sideToMove))
         out[n++] = mateStatus(after) == 1 ? '#' : '+';
     out[n] = '\0';
 

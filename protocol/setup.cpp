@@ -55,11 +55,20 @@ int readCastling(const char* castling) {
     int rights = 0;
     for (int i = 0; i < MAX_CASTLING_CHARACTERS && castling[i] != '\0'; ++i) {
         switch (castling[i]) {
-            case 'K': rights ^= WHITE_KING_SIDE; break;
-            case 'Q': rights ^= WHITE_QUEEN_SIDE; break;
-            case 'k': rights ^= BLACK_KING_SIDE; break;
-            case 'q': rights ^= BLACK_QUEEN_SIDE; break;
-            default: break;
+            case 'K':
+                rights ^= WHITE_KING_SIDE;
+                break;
+            case 'Q':
+                rights ^= WHITE_QUEEN_SIDE;
+                break;
+            case 'k':
+                rights ^= BLACK_KING_SIDE;
+                break;
+            case 'q':
+                rights ^= BLACK_QUEEN_SIDE;
+                break;
+            default:
+                break;
         }
     }
     return rights;

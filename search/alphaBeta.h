@@ -22,7 +22,7 @@ constexpr int nullMoveReduction = 128;    // taken from a null move besides its 
 constexpr int futilityDepth = 192;        // futility reductions only below this depth
 
 // Search control state: written by the root search, read by every node.
-extern int rootAlpha;        // window of the current root call
+extern int rootAlpha;  // window of the current root call
 extern int rootBeta;
 extern int iterationDepth;   // the current iteration, 1..64
 extern int startIteration;   // the first iteration of the current root search

@@ -100,7 +100,8 @@ void freeHashTables() {
 
 void clearHashTables() {
     if (transpositionTable != nullptr)
-        std::memset(transpositionTable, 0, size_t(transpositionEntries) * sizeof(TranspositionEntry));
+        std::memset(transpositionTable, 0,
+                    size_t(transpositionEntries) * sizeof(TranspositionEntry));
     clearPawnCache();
 }
 

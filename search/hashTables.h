@@ -16,12 +16,12 @@ constexpr int EXACT_SCORE = 3;
 struct TranspositionEntry {
     uint32_t keyLow;
     uint16_t keyHigh16;
-    int16_t value;  // side to move's view, within -32000..32000, or NO_VALUE after storePvMove
-    uint8_t bound;  // UPPER_BOUND, LOWER_BOUND or EXACT_SCORE
-    uint8_t depth;  // the caller's stored depth, half plies
-    Move move;      // best move found, 0 = none
-    uint8_t age;    // searchAge when written
-    uint8_t threat; // 1 when the side to move was found threatened with mate
+    int16_t value;   // side to move's view, within -32000..32000, or NO_VALUE after storePvMove
+    uint8_t bound;   // UPPER_BOUND, LOWER_BOUND or EXACT_SCORE
+    uint8_t depth;   // the caller's stored depth, half plies
+    Move move;       // best move found, 0 = none
+    uint8_t age;     // searchAge when written
+    uint8_t threat;  // 1 when the side to move was found threatened with mate
 };
 
 // Generation number of the current root search; written by the root search, used to replace.

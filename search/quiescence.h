@@ -6,8 +6,8 @@
 
 #include "board/position.h"
 
-constexpr int MAX_PLY = 64;     // the quiescence search stops here; the stack holds plies 0..64
-constexpr int PV_LENGTH = 68;   // room of one pvTable row, its terminating 0 included
+constexpr int MAX_PLY = 64;    // the quiescence search stops here; the stack holds plies 0..64
+constexpr int PV_LENGTH = 68;  // room of one pvTable row, its terminating 0 included
 constexpr int KING_CAPTURE_SCORE = 333333;  // the side to move can take the enemy king
 
 // The search stack, indexed by the ply from the root of the current search (the root is ply 0).

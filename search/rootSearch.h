@@ -17,4 +17,3 @@ Move rootSearch(Position position, int budget, int ply);
 
 // The budget of the engine's own move in hundredths of a second, from the game-control clock.
 int timeBudget();
-

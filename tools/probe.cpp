@@ -10,7 +10,9 @@
 
 Position probePosition = {};
 
-std::string probeError(const std::string& message) { return "{\"error\":" + jsonString(message) + "}"; }
+std::string probeError(const std::string& message) {
+    return "{\"error\":" + jsonString(message) + "}";
+}
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
@@ -40,7 +42,8 @@ std::string squareText(int square) {
 }
 
 int squareFromText(const std::string& text) {
-    if (text.size() < 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return -1;
+    if (text.size() < 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
+        return -1;
     return (text[1] - '1') * 8 + (text[0] - 'a');
 }
 

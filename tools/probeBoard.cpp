@@ -22,7 +22,8 @@ std::string positionCommand(std::istringstream& args) {
     std::string kind;
     args >> kind;
     if (kind == "startpos") {
-        if (!setupPosition(START_BOARD, 'w', "KQkq", "-")) return probeError("start position refused");
+        if (!setupPosition(START_BOARD, 'w', "KQkq", "-"))
+            return probeError("start position refused");
         probePosition = currentPosition;
         return keyAnswer(probePosition);
     }
@@ -44,8 +45,8 @@ std::string listAnswer(const MoveList& list) {
     for (int i = 0; i < list.count; ++i) {
         const ScoredMove& entry = list.entries[i];
         if (i > 0) out += ',';
-        out += "{\"move\":\"" + moveText(entry.move) + "\",\"flags\":" +
-               std::to_string(moveFlags(entry.move)) +
+        out += "{\"move\":\"" + moveText(entry.move) +
+               "\",\"flags\":" + std::to_string(moveFlags(entry.move)) +
                ",\"promo\":" + std::to_string(movePromotion(entry.move)) +
                ",\"score\":" + std::to_string(entry.score) + "}";
     }
@@ -91,8 +92,8 @@ std::string makeCommand(std::istringstream& args) {
     int legal = makeMove(next, move);
     if (legal) probePosition = next;  // an illegal move leaves the position as it was
     return std::string("{\"legal\":") + (legal ? "true" : "false") + ",\"key\":\"" +
-           keyText(probePosition.key) + "\",\"check\":" + (probePosition.inCheck ? "true" : "false") +
-           "}";
+           keyText(probePosition.key) +
+           "\",\"check\":" + (probePosition.inCheck ? "true" : "false") + "}";
 }
 
 std::string mateCommand(std::istringstream&) {
@@ -134,7 +135,8 @@ std::string divideCommand(std::istringstream& args) {
         Position next = probePosition;
         if (!makeMove(next, list.entries[i].move)) continue;
         uint64_t nodes = depth == 1 ? 1 : perft(next, depth - 1);
-        out += (first ? "\"" : ",\"") + moveText(list.entries[i].move) + "\":" + std::to_string(nodes);
+        out +=
+            (first ? "\"" : ",\"") + moveText(list.entries[i].move) + "\":" + std::to_string(nodes);
         first = false;
     }
     return out + "}}";
@@ -172,7 +174,7 @@ std::string killerCommand(std::istringstream& args) {
     if (!(args >> colourText >> slot)) return probeError("killer needs colour, slot and move");
     int colour = colourText == "white" || colourText == "w" || colourText == "1"   ? WHITE
                  : colourText == "black" || colourText == "b" || colourText == "0" ? BLACK
-                                                                                    : NO_COLOR;
+                                                                                   : NO_COLOR;
     if (colour == NO_COLOR) return probeError("colour must be white or black");
     if (slot < 0 || slot > 2) return probeError("slot must be 0, 1 or 2");
     if (!readOrderingMove(args, move)) return probeError("killer needs a move");
@@ -195,12 +197,10 @@ std::string historyCommand(std::istringstream& args) {
 
 const std::vector<ProbeCommand>& boardProbeCommands() {
     static const std::vector<ProbeCommand> commands = {
-        {"position", positionCommand}, {"moves", movesCommand},
-        {"captures", capturesCommand}, {"see", seeCommand},
-        {"make", makeCommand},         {"mate", mateCommand},
-        {"perft", perftCommand},       {"divide", divideCommand},
-        {"hashmove", hashMoveCommand}, {"killer", killerCommand},
-        {"history", historyCommand},
+        {"position", positionCommand}, {"moves", movesCommand},     {"captures", capturesCommand},
+        {"see", seeCommand},           {"make", makeCommand},       {"mate", mateCommand},
+        {"perft", perftCommand},       {"divide", divideCommand},   {"hashmove", hashMoveCommand},
+        {"killer", killerCommand},     {"history", historyCommand},
     };
     return commands;
 }

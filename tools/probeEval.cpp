@@ -129,7 +129,8 @@ std::string evalBenchCommand(std::istringstream& args) {
     int phases[sizeof benchPositions / sizeof benchPositions[0]];
     int count = 0;
     for (const char* text : benchPositions) {
-        if (!buildFromText(positions[count], text)) return probeError(std::string("refused: ") + text);
+        if (!buildFromText(positions[count], text))
+            return probeError(std::string("refused: ") + text);
         setGamePhase(positions[count]);
         phases[count] = gamePhase;
         ++count;
@@ -163,8 +164,9 @@ std::string evalBenchCommand(std::istringstream& args) {
         evaluations += 1000LL * count;
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    return "{\"positions\":" + std::to_string(count) + ",\"evaluations\":" +
-           std::to_string(evaluations) + ",\"seconds\":" + std::to_string(seconds) +
+    return "{\"positions\":" + std::to_string(count) +
+           ",\"evaluations\":" + std::to_string(evaluations) +
+           ",\"seconds\":" + std::to_string(seconds) +
            ",\"perSecond\":" + std::to_string(static_cast<long long>(evaluations / seconds)) +
            ",\"checksum\":" + std::to_string(checksum) + "}";
 }

@@ -2,9 +2,9 @@
 // node-count benchmark.
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "board/makeMove.h"
 #include "protocol/gameControl.h"

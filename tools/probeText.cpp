@@ -11,9 +11,9 @@ std::string parse(std::istringstream& args) {
     if (!(args >> text)) return probeError("parse needs a move text");
     Move move = parseMove(probePosition, text.c_str());
     if (move == 0) return "{\"move\":null}";
-    return "{\"move\":" + jsonString(moveText(move)) + ",\"flags\":" +
-           std::to_string(moveFlags(move)) + ",\"promo\":" + std::to_string(movePromotion(move)) +
-           "}";
+    return "{\"move\":" + jsonString(moveText(move)) +
+           ",\"flags\":" + std::to_string(moveFlags(move)) +
+           ",\"promo\":" + std::to_string(movePromotion(move)) + "}";
 }
 
 // format <move>: a coordinate move of the generated list written as the program writes it.

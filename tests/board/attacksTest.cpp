@@ -53,10 +53,18 @@ TEST_P(Attack, AnswersForTheColour) {
     int square = squareAt(c.square);
     int answer = -1;
     switch (c.test) {
-        case DIAGONAL: answer = diagonalAttacks(square, position, c.colour); break;
-        case STRAIGHT: answer = straightAttacks(square, position, c.colour); break;
-        case KNIGHTS: answer = knightAttacks(square, position, c.colour); break;
-        case ANY: answer = isSquareAttacked(square, position, c.colour); break;
+        case DIAGONAL:
+            answer = diagonalAttacks(square, position, c.colour);
+            break;
+        case STRAIGHT:
+            answer = straightAttacks(square, position, c.colour);
+            break;
+        case KNIGHTS:
+            answer = knightAttacks(square, position, c.colour);
+            break;
+        case ANY:
+            answer = isSquareAttacked(square, position, c.colour);
+            break;
     }
     EXPECT_EQ(answer, c.expected);
 }

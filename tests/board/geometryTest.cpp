@@ -37,11 +37,16 @@ const GeometryCase geometryCases[] = {
 
 int lookUp(Table table, int a, int b) {
     switch (table) {
-        case RANK_OR_FILE: return sameRankOrFile[a][b];
-        case DIAGONAL: return sameDiagonal[a][b];
-        case LINE: return sameLine[a][b];
-        case KNIGHT_JUMP: return knightJump[a][b];
-        case KING_DISTANCE: return kingDistance[a][b];
+        case RANK_OR_FILE:
+            return sameRankOrFile[a][b];
+        case DIAGONAL:
+            return sameDiagonal[a][b];
+        case LINE:
+            return sameLine[a][b];
+        case KNIGHT_JUMP:
+            return knightJump[a][b];
+        case KING_DISTANCE:
+            return kingDistance[a][b];
     }
     return -1;
 }
@@ -72,7 +77,8 @@ TEST(Geometry, CountsMatchAWalkOnTheBoard) {
         }
         int file = a & 7, rank = a >> 3;
         int expectedJumps = 0;
-        const int steps[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+        const int steps[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                 {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
         for (const auto& step : steps) {
             int f = file + step[0], r = rank + step[1];
             expectedJumps += f >= 0 && f < 8 && r >= 0 && r < 8;

@@ -24,8 +24,8 @@ protected:
         std::string text;
         for (int i = 0; i < list.count; ++i) {
             if (i > 0) text += ' ';
-            text += coordinateText(list.entries[i].move) + ":" +
-                    std::to_string(list.entries[i].score);
+            text +=
+                coordinateText(list.entries[i].move) + ":" + std::to_string(list.entries[i].score);
         }
         return text;
     }

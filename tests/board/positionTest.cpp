@@ -49,7 +49,8 @@ TEST(PositionRecord, MaterialAfterWinningAKnight) {
 }
 
 TEST(PositionRecord, CopyTakesEveryByte) {
-    Position original = positionFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
+    Position original =
+        positionFrom("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -");
     original.extended = 1;
     original.lastMove = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
     Position copy;

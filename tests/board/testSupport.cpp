@@ -1,5 +1,3 @@
-#include "tests/board/boardTestSupport.h"
-
 #include <sstream>
 
 #include "board/geometry.h"
@@ -7,6 +5,7 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "protocol/setup.h"
+#include "tests/board/boardTestSupport.h"
 
 namespace {
 
@@ -18,8 +17,7 @@ public:
         initGeometry();
     }
 };
-const testing::Environment* const boardTables =
-    testing::AddGlobalTestEnvironment(new BoardTables);
+const testing::Environment* const boardTables = testing::AddGlobalTestEnvironment(new BoardTables);
 
 }  // namespace
 

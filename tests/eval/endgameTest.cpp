@@ -50,7 +50,8 @@ TEST_P(EndgameRule, DecidesTheScore) {
         EXPECT_EQ(score, c.score);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Endgame, EndgameRule, testing::ValuesIn(endgameCases), caseName<EndgameCase>);
+INSTANTIATE_TEST_SUITE_P(Endgame, EndgameRule, testing::ValuesIn(endgameCases),
+                         caseName<EndgameCase>);
 
 struct DistanceCase {
     const char* name;
@@ -73,6 +74,7 @@ TEST_P(RoughDistance, LargerOfFilesAndSquaresOverEight) {
     EXPECT_EQ(roughDistance(squareAt(c.a), squareAt(c.b)), c.distance);
     EXPECT_EQ(roughDistance(squareAt(c.b), squareAt(c.a)), c.distance);
 }
-INSTANTIATE_TEST_SUITE_P(Endgame, RoughDistance, testing::ValuesIn(distanceCases), caseName<DistanceCase>);
+INSTANTIATE_TEST_SUITE_P(Endgame, RoughDistance, testing::ValuesIn(distanceCases),
+                         caseName<DistanceCase>);
 
 }  // namespace

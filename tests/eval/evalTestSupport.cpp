@@ -27,13 +27,15 @@ std::string mirrorFields(const std::string& fields) {
     std::string rank;
     while (std::getline(ranks, rank, '/')) {
         for (char& c : rank)
-            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c)) : char(std::toupper(c));
+            c = std::isupper(static_cast<unsigned char>(c)) ? char(std::tolower(c))
+                                                            : char(std::toupper(c));
         mirrored = mirrored.empty() ? rank : rank + "/" + mirrored;
     }
     // White's rights become black's and the reverse, written in the usual KQkq order
     std::string rights;
     for (char c : std::string("KQkq")) {
-        char swapped = char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+        char swapped =
+            char(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
         if (castling.find(swapped) != std::string::npos) rights += c;
     }
     if (rights.empty()) rights = "-";

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Evaluate, PieceSquareValue, testing::ValuesIn(squareVal
 class Evaluate : public EvalTest {};
 
 TEST_F(Evaluate, InitialPositionIsTheTempoForEitherSide) {
-    for (const char* fields : {START_FIELDS, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -"}) {
+    for (const char* fields :
+         {START_FIELDS, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -"}) {
         Position position = evalPosition(fields);
         EXPECT_EQ(gamePhase, 0);
         EXPECT_EQ(evaluate(position), 15) << fields;
@@ -114,7 +115,8 @@ struct StyleCase {
 const StyleCase styleCases[] = {
     {"KnightForTwoPawnsStyle1", 1, "r1bqkbnr/pppppppp/8/8/8/8/PPPPPP2/RNBQKBNR w KQkq -", 215, 300},
     {"KnightForTwoPawnsStyle2", 2, "r1bqkbnr/pppppppp/8/8/8/8/PPPPPP2/RNBQKBNR w KQkq -", 215, 100},
-    {"BlackToMoveSameWhiteView", 1, "r1bqkbnr/pppppppp/8/8/8/8/PPPPPP2/RNBQKBNR b KQkq -", 185, 300},
+    {"BlackToMoveSameWhiteView", 1, "r1bqkbnr/pppppppp/8/8/8/8/PPPPPP2/RNBQKBNR b KQkq -", 185,
+     300},
     {"BlackRookUpStyle1", 1, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/1NBQKBNR w Kkq -", -985, -300},
     {"EqualPiecesNothing", 1, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPP1/RNBQKBNR w KQkq -", -185, 0},
 };
@@ -143,7 +145,8 @@ TEST_F(Evaluate, PhaseOfTheRootStaysForEveryLeaf) {
 
 TEST_F(Evaluate, CachedEntryGivesTheSameScore) {
     // The same position evaluates the same whether its pawn entry is fresh or cached
-    Position position = evalPosition("r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -");
+    Position position =
+        evalPosition("r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -");
     int fresh = evaluate(position);
     EXPECT_EQ(evaluate(position), fresh);
 }
@@ -211,20 +214,28 @@ TEST(MirrorFields, FlipsBoardColoursSideRightsAndEnPassant) {
 struct MirrorCase {
     const char* name;
     const char* fields;
-    int phase;       // NATURAL_PHASE or forced
+    int phase;  // NATURAL_PHASE or forced
     int style;
     int whiteCastled;
     int blackCastled;
 };
 const MirrorCase mirrorCases[] = {
-    {"OpenGame", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", NATURAL_PHASE, 1, 0, 0},
-    {"OpenGameStyle2", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", NATURAL_PHASE, 2, 0, 0},
-    {"BothCastled", "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -", NATURAL_PHASE, 1, 1, 1},
-    {"SicilianBlackToMove", "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R b KQkq -", NATURAL_PHASE, 1, 0, 0},
-    {"CrowdedMiddlegame", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", NATURAL_PHASE, 1, 0, 0},
-    {"OppositeCastling", "2rq1rk1/pp1bppbp/3p1np1/4n3/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - -", NATURAL_PHASE, 1, 1, 1},
-    {"RightsLostUncastled", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -", NATURAL_PHASE, 1, 0, 0},
-    {"QueenSortie", "rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR w KQkq -", NATURAL_PHASE, 1, 0, 0},
+    {"OpenGame", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", NATURAL_PHASE, 1,
+     0, 0},
+    {"OpenGameStyle2", "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -",
+     NATURAL_PHASE, 2, 0, 0},
+    {"BothCastled", "r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 w - -",
+     NATURAL_PHASE, 1, 1, 1},
+    {"SicilianBlackToMove", "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/2N5/PPP2PPP/R1BQKB1R b KQkq -",
+     NATURAL_PHASE, 1, 0, 0},
+    {"CrowdedMiddlegame", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+     NATURAL_PHASE, 1, 0, 0},
+    {"OppositeCastling", "2rq1rk1/pp1bppbp/3p1np1/4n3/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - -",
+     NATURAL_PHASE, 1, 1, 1},
+    {"RightsLostUncastled", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -", NATURAL_PHASE, 1,
+     0, 0},
+    {"QueenSortie", "rnb1kbnr/pppp1ppp/8/4p3/4P2q/8/PPPP1PPP/RNBQKBNR w KQkq -", NATURAL_PHASE, 1,
+     0, 0},
     {"PawnEnding", "8/5pk1/6p1/7p/7P/6P1/5PK1/8 w - -", NATURAL_PHASE, 1, 0, 0},
     {"PassedPawns", "8/2k5/3p4/p2P1p2/P4P2/4K3/8/8 w - -", NATURAL_PHASE, 1, 0, 0},
     {"RookEnding", "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - -", NATURAL_PHASE, 1, 0, 0},
@@ -233,7 +244,8 @@ const MirrorCase mirrorCases[] = {
     {"BishopAgainstPawn", "8/5k2/5p2/8/8/4B3/4K3/8 w - -", NATURAL_PHASE, 1, 0, 0},
     {"TwoKnightsDraw", "8/8/3k4/8/8/2N5/3NK3/8 b - -", NATURAL_PHASE, 1, 0, 0},
     {"OutpostKnight", "r1bq1rk1/pp3ppp/2n5/3N4/2P5/8/PP3PPP/R2Q1RK1 w - -", NATURAL_PHASE, 1, 1, 1},
-    {"EnPassantSquareIgnored", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6", NATURAL_PHASE, 1, 0, 0},
+    {"EnPassantSquareIgnored", "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6",
+     NATURAL_PHASE, 1, 0, 0},
 };
 class Mirror : public EvalTest, public testing::WithParamInterface<MirrorCase> {};
 TEST_P(Mirror, ScoresTheSameForTheSideToMove) {

@@ -73,6 +73,7 @@ TEST_P(AttackLines, Count) {
     Position position = evalPosition(c.fields, 1);
     EXPECT_EQ(countAttackLines(squareAt(c.square), position, c.colour), c.lines);
 }
-INSTANTIATE_TEST_SUITE_P(KingSafety, AttackLines, testing::ValuesIn(linesCases), caseName<LinesCase>);
+INSTANTIATE_TEST_SUITE_P(KingSafety, AttackLines, testing::ValuesIn(linesCases),
+                         caseName<LinesCase>);
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST_P(PawnScore, ScoreAndWingWeakness) {
     EXPECT_EQ(entry.pawnScore, c.score);
     for (int wing = 0; wing < 4; ++wing) EXPECT_EQ(entry.wingWeakness[wing], c.wings[wing]) << wing;
 }
-INSTANTIATE_TEST_SUITE_P(Pawns, PawnScore, testing::ValuesIn(pawnScoreCases), caseName<PawnScoreCase>);
+INSTANTIATE_TEST_SUITE_P(Pawns, PawnScore, testing::ValuesIn(pawnScoreCases),
+                         caseName<PawnScoreCase>);
 
 // The file sets and outposts that the piece terms read
 struct PawnFilesCase {
@@ -75,8 +76,10 @@ const PawnFilesCase pawnFilesCases[] = {
     {"HalfOpenOnlyWhileBackward", "4k3/4p3/3p4/8/8/8/8/4K3 w - -", 0xE7, 0xF7, 0xE7, 0, 0x18, 0, 0},
     // c4 makes d5 an outpost as long as no black pawn can reach the c- or e-file above it
     {"OutpostBehindPawn", "4k3/8/8/8/2P5/8/8/4K3 w - -", 0xFB, 0xFB, 0xFF, 0x04, 0, 0x02, 0},
-    {"OutpostsBothSides", "4k3/8/8/4p3/2P5/8/8/4K3 w - -", 0xEB, 0xFB, 0xEF, 0x04, 0x10, 0x02, 0x0A},
-    {"OutpostAttackableFromE6", "4k3/8/4p3/8/2P5/8/8/4K3 w - -", 0xEB, 0xFB, 0xEF, 0x04, 0x10, 0, 0},
+    {"OutpostsBothSides", "4k3/8/8/4p3/2P5/8/8/4K3 w - -", 0xEB, 0xFB, 0xEF, 0x04, 0x10, 0x02,
+     0x0A},
+    {"OutpostAttackableFromE6", "4k3/8/4p3/8/2P5/8/8/4K3 w - -", 0xEB, 0xFB, 0xEF, 0x04, 0x10, 0,
+     0},
 };
 class PawnFiles : public EvalTest, public testing::WithParamInterface<PawnFilesCase> {};
 TEST_P(PawnFiles, SetsOfTheEntry) {
@@ -93,7 +96,8 @@ TEST_P(PawnFiles, SetsOfTheEntry) {
     EXPECT_EQ(entry.whiteOutposts, c.whiteOutposts);
     EXPECT_EQ(entry.blackOutposts, c.blackOutposts);
 }
-INSTANTIATE_TEST_SUITE_P(Pawns, PawnFiles, testing::ValuesIn(pawnFilesCases), caseName<PawnFilesCase>);
+INSTANTIATE_TEST_SUITE_P(Pawns, PawnFiles, testing::ValuesIn(pawnFilesCases),
+                         caseName<PawnFilesCase>);
 
 // The passed-pawn terms that depend on the pieces, white's view
 struct PassedCase {

@@ -9,7 +9,9 @@
 
 namespace {
 
-int isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+int isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 // Words that would write files ("makebook") or allocate hundreds of megabytes ("hash") are left
 // out; everything else reaches the interpreter as typed.

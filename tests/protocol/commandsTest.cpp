@@ -63,7 +63,8 @@ TEST_P(ClockCommand, SetsTheClockValues) {
     EXPECT_FLOAT_EQ(timeLeft, c.timeLeft);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ClockCommand, testing::ValuesIn(clockCases), caseName<ClockCase>);
+INSTANTIATE_TEST_SUITE_P(Commands, ClockCommand, testing::ValuesIn(clockCases),
+                         caseName<ClockCase>);
 
 // ---- Flag commands --------------------------------------------------------------------------
 
@@ -161,26 +162,26 @@ struct SetupCase {
 };
 
 const SetupCase setupCases[] = {
-    {"SetboardWhite", "setboard 4k3/8/8/8/8/8/8/4K2R w K -", "4k3/8/8/8/8/8/8/4K2R w K -", 1,
-     WHITE, "", 1},
-    {"SetboardBlack", "setboard 4k3/8/8/8/8/8/8/4K2R b - -", "4k3/8/8/8/8/8/8/4K2R b - -", 2,
-     BLACK, "", 1},
+    {"SetboardWhite", "setboard 4k3/8/8/8/8/8/8/4K2R w K -", "4k3/8/8/8/8/8/8/4K2R w K -", 1, WHITE,
+     "", 1},
+    {"SetboardBlack", "setboard 4k3/8/8/8/8/8/8/4K2R b - -", "4k3/8/8/8/8/8/8/4K2R b - -", 2, BLACK,
+     "", 1},
     {"SetboardNoKingRefused", "e2e4 setboard 8/8/8/8/8/8/8/4K3 w - -",
      "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -", 2, WHITE,
      "Errore(posizione non valida)\n", 0},
     {"SetboardTwoKingsRefused", "setboard 4k3/8/8/8/8/8/8/3KK3 w - -", START_FIELDS, 1, WHITE,
      "Errore(posizione non valida)\n", 0},
-    {"SetboardPawnOnLastRankRefused", "setboard 4k2P/8/8/8/8/8/8/4K3 w - -", START_FIELDS, 1,
+    {"SetboardPawnOnLastRankRefused", "setboard 4k2P/8/8/8/8/8/8/4K3 w - -", START_FIELDS, 1, WHITE,
+     "Errore(posizione non valida)\n", 0},
+    {"SetboardSideNotToMoveInCheckRefused", "setboard 4k3/8/8/8/8/8/8/4R1K1 w - -", START_FIELDS, 1,
      WHITE, "Errore(posizione non valida)\n", 0},
-    {"SetboardSideNotToMoveInCheckRefused", "setboard 4k3/8/8/8/8/8/8/4R1K1 w - -", START_FIELDS,
-     1, WHITE, "Errore(posizione non valida)\n", 0},
     {"EditPlacesPieces", "edit # Ke1 Qd1 c Ke8 .", "4k3/8/8/8/8/8/8/3QK3 w - -", 1, WHITE, "", 1},
     {"EditClearsCastling", "edit .", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w - -", 1, WHITE,
      "", 1},
     {"EditLowerCaseIgnoredUpperXEmpties", "edit xe4 Xe2 Pz9 Q .",
      "rnbqkbnr/pppppppp/8/8/8/8/PPPP1PPP/RNBQKBNR w - -", 1, WHITE, "", 1},
-    {"EditWordsByFirstCharacter", "edit #all Ke1xyz clear Ke8 .end", "4k3/8/8/8/8/8/8/4K3 w - -",
-     1, WHITE, "", 1},
+    {"EditWordsByFirstCharacter", "edit #all Ke1xyz clear Ke8 .end", "4k3/8/8/8/8/8/8/4K3 w - -", 1,
+     WHITE, "", 1},
     {"EditKeepsSideAndPly", "e2e4 edit Pd5 .",
      "rnbqkbnr/pppppppp/8/3P4/4P3/8/PPPP1PPP/RNBQKBNR b - -", 2, WHITE, "", 1},
     {"EditWithoutBlackKingRefused", "edit # Ke1 .", START_FIELDS, 1, WHITE,
@@ -188,8 +189,8 @@ const SetupCase setupCases[] = {
     {"NewAfterMoves", "e2e4 e7e5 new", START_FIELDS, 1, WHITE, "", 1},
     {"WhiteCommand", "e2e4 white", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -", 2,
      WHITE, "", 0},
-    {"BlackCommand", "black", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 1, BLACK,
-     "", 0},
+    {"BlackCommand", "black", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", 1, BLACK, "",
+     0},
     {"SideChangeDropsEnPassant",
      "setboard rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 white",
      "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR w KQkq -", 2, WHITE, "", 0},

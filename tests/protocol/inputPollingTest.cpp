@@ -102,7 +102,6 @@ TEST_F(PipeInput, WordSplitAcrossWritesReadWhole) {
 
 // ---- Reading words and numbers from a text -------------------------------------------------
 
-
 TEST(ReadInput, WordsAreCutNeverOverrun) {
     setInputText(std::string(100, 'a') + " b");
     char buffer[8];

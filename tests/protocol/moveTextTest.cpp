@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const TWO_KNIGHTS = "4k3/8/8/8/8/5N2/8/1N2K3 w - -";          // b1 and f3 reach d2
-const char* const PINNED_KNIGHT = "k3r3/8/8/8/8/1N6/4N3/4K3 w - -";       // e2 pinned, b3 free
+const char* const TWO_KNIGHTS = "4k3/8/8/8/8/5N2/8/1N2K3 w - -";     // b1 and f3 reach d2
+const char* const PINNED_KNIGHT = "k3r3/8/8/8/8/1N6/4N3/4K3 w - -";  // e2 pinned, b3 free
 const char* const PROMOTION = "7k/4P3/8/8/8/8/8/4K3 w - -";
 const char* const CASTLING = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
 const char* const CASTLING_BLACK = "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -";

@@ -1,6 +1,5 @@
 // falconte-probe's move-text commands, as the scripts that use it see them.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -50,8 +49,9 @@ TEST_P(ProbeText, AnswersOneJsonLine) {
     // The answer to the last line is the last line of output.
     std::size_t end = output.find_last_not_of('\n');
     std::size_t start = output.rfind('\n', end);
-    std::string last = output.substr(start == std::string::npos ? 0 : start + 1,
-                                     end == std::string::npos ? 0 : end - (start == std::string::npos ? 0 : start + 1) + 1);
+    std::string last = output.substr(
+        start == std::string::npos ? 0 : start + 1,
+        end == std::string::npos ? 0 : end - (start == std::string::npos ? 0 : start + 1) + 1);
     EXPECT_EQ(last, c.answer) << output;
 }
 

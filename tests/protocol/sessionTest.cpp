@@ -64,8 +64,8 @@ public:
     // scratch directory), the program named by invocation (relative to cwd, or a bare name
     // found through PATH). Returns what it printed; exitCode receives its exit status.
     std::string run(const std::string& arguments, const std::string& input,
-                    const std::string& cwd = "work", const std::string& invocation = "../bin/falconte",
-                    int* exitCode = nullptr) {
+                    const std::string& cwd = "work",
+                    const std::string& invocation = "../bin/falconte", int* exitCode = nullptr) {
         writeFile(directory / "input", input);
         std::string command = "cd '" + (directory / cwd).string() + "' && PATH='" +
                               (directory / "bin").string() + ":/usr/bin:/bin' timeout 60 " +
@@ -127,11 +127,10 @@ const SessionCase sessionCases[] = {
      NO_CONFIG + "1-0 {Vince il Bianco}\n"},
     {"ForceModeStalemate", "xboard", "setboard k7/8/8/8/3Q4/8/8/4K3 w - -\nforce\nd4b6\nquit\n",
      EXACT, NO_CONFIG + "1/2-1/2 {Stallo!}\n"},
-    {"ForceModeRepetition", "xboard",
-     "force g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 quit", EXACT,
+    {"ForceModeRepetition", "xboard", "force g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 quit", EXACT,
      NO_CONFIG + "1/2-1/2 {Triplice ripetizione}\n"},
-    {"UndoAndRemove", "xboard", "force e2e4 e7e5 undo e7e6 remove e2e4 undo undo d2d4 quit",
-     EXACT, NO_CONFIG},
+    {"UndoAndRemove", "xboard", "force e2e4 e7e5 undo e7e6 remove e2e4 undo undo d2d4 quit", EXACT,
+     NO_CONFIG},
     {"UndoShowsInTheNextMove", "xboard", "force e2e4 e7e5 undo e2e4 quit", EXACT,
      NO_CONFIG + "Errore[e2e4]\n"},
     {"SetboardRefused", "xboard", "setboard 8/8/8/8/8/8/8/4K3 w - -\nforce\ne2e4\nquit\n", EXACT,
@@ -143,14 +142,14 @@ const SessionCase sessionCases[] = {
     {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG},
     {"EndOfInputInsideMakebook", "xboard", "makebook\ngames.pgn\n", EXACT,
      NO_CONFIG + " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "},
-    {"MakebookWithoutFileThenPlayOn", "xboard", "makebook nofile.pgn s out.obk force e2e4 e2e4 quit",
-     EXACT,
+    {"MakebookWithoutFileThenPlayOn", "xboard",
+     "makebook nofile.pgn s out.obk force e2e4 e2e4 quit", EXACT,
      NO_CONFIG +
          " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "
          " Inserire il nome del Libro da creare:  Creazione del libro in corso.... attendere "
          "prego...\nFile non trovato !\nErrore[e2e4]\n"},
-    {"LevelAndTimeLeaveNoWords", "xboard", "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n",
-     EXACT, NO_CONFIG},
+    {"LevelAndTimeLeaveNoWords", "xboard",
+     "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n", EXACT, NO_CONFIG},
     {"BadArgumentsAnsweredWordByWord", "xboard", "time abc\nlevel x 5 0\nquit\n", EXACT,
      NO_CONFIG + "Errore[abc]\nErrore[x]\nErrore[5]\nErrore[0]\n"},
     {"UnknownWordAndIllegalMove", "xboard", "hello e2e5 quit", EXACT,
@@ -165,8 +164,9 @@ const SessionCase sessionCases[] = {
      NO_CONFIG + BANNER + "1. {MOVE}\n"},
     {"EngineBlackAfterBlackCommandIsMoveZero", "", "noponder\nlevel 0 0:02 0\nblack\ngo\nquit\n",
      PATTERN, NO_CONFIG + BANNER + "0. ... {MOVE}\n"},
-    {"EngineMatesAndStops", "xboard", "level 0 0:02 0\nsetboard 7k/8/6K1/8/8/8/8/1Q6 w - -\ngo\nquit\n",
-     PATTERN, NO_CONFIG + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
+    {"EngineMatesAndStops", "xboard",
+     "level 0 0:02 0\nsetboard 7k/8/6K1/8/8/8/8/1Q6 w - -\ngo\nquit\n", PATTERN,
+     NO_CONFIG + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
     // In a console the engine's search is not cut short by the words already waiting.
     {"HintAfterEngineMove", "", "new\nnoponder\nlevel 0 0:03 0\ne2e4\nhint\nquit\n", PATTERN,
      NO_CONFIG + BANNER + "1. ... {MOVE}\nSuggerisco: {MOVE}\n"},

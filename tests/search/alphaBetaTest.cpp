@@ -116,9 +116,9 @@ TEST_F(AlphaBeta, NoThreatWithoutMateAfterPassing) {
 // The depth a move is searched with: extensions stop once the next whole ply is passed.
 struct ExtensionCase {
     const char* name;
-    const char* fields;   // the position at ply - 1
-    const char* before;   // the move from ply - 1 to the node, "" when the node is ply - 1 itself
-    const char* move;     // the move whose depth is asked for
+    const char* fields;  // the position at ply - 1
+    const char* before;  // the move from ply - 1 to the node, "" when the node is ply - 1 itself
+    const char* move;    // the move whose depth is asked for
     int ply;
     int depth;
     int threat;

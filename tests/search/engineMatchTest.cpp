@@ -1,7 +1,6 @@
 // The engine as an interface sees it: whole games between two engine processes through pipes,
 // and pondering interrupted by the opponent's move.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -62,7 +61,8 @@ public:
                 buffer.erase(0, end + 1);
                 return true;
             }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return false;
             pollfd waiting{output, POLLIN, 0};
             if (poll(&waiting, 1, int(left.count())) <= 0) continue;
@@ -161,8 +161,8 @@ TEST_P(EngineMatch, PlaysAWholeGameWithinItsClock) {
         longestThink = std::max(longestThink, used);
         clockLeft[side] -= used;
         leastLeft = std::min(leastLeft, clockLeft[side]);
-        ASSERT_GT(clockLeft[side], 0.0) << (side ? "white" : "black") << " lost on time at ply "
-                                        << ply;
+        ASSERT_GT(clockLeft[side], 0.0)
+            << (side ? "white" : "black") << " lost on time at ply " << ply;
         clockLeft[side] += c.incrementHundredths;
         if (c.movesPerControl && ++movesInControl[side] == c.movesPerControl) {
             movesInControl[side] = 0;

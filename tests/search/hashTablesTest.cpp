@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -44,7 +43,8 @@ TEST_P(HashSizing, EntryCounts) {
     EXPECT_EQ(tt, c.ttEntries);
     EXPECT_EQ(pawn, c.pawnEntries);
 }
-INSTANTIATE_TEST_SUITE_P(HashTables, HashSizing, testing::ValuesIn(sizingCases), caseName<SizingCase>);
+INSTANTIATE_TEST_SUITE_P(HashTables, HashSizing, testing::ValuesIn(sizingCases),
+                         caseName<SizingCase>);
 
 TEST(HashSizingRule, TotalNeverExceedsTheBudget) {
     for (int megabytes = 1; megabytes <= 4294; ++megabytes) {
@@ -93,7 +93,8 @@ TEST_F(HashTableTest, FreshTablesAreZeroFilled) {
     ASSERT_EQ(setHashSize(2), 1);
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(transpositionTable);
     size_t nonZero = 0;
-    for (size_t i = 0; i < transpositionEntries * sizeof(TranspositionEntry); ++i) nonZero += bytes[i] != 0;
+    for (size_t i = 0; i < transpositionEntries * sizeof(TranspositionEntry); ++i)
+        nonZero += bytes[i] != 0;
     const unsigned char* pawnBytes = reinterpret_cast<const unsigned char*>(pawnCache);
     for (size_t i = 0; i < pawnCacheEntries * sizeof(PawnEntry); ++i) nonZero += pawnBytes[i] != 0;
     EXPECT_EQ(nonZero, 0u);
@@ -211,7 +212,8 @@ TEST_P(StoreEntry, ClassifiesAndClamps) {
     EXPECT_EQ(slot(0).age, 5);
     EXPECT_EQ(slot(0).threat, 1);
 }
-INSTANTIATE_TEST_SUITE_P(HashTables, StoreEntry, testing::ValuesIn(storeCases), caseName<StoreCase>);
+INSTANTIATE_TEST_SUITE_P(HashTables, StoreEntry, testing::ValuesIn(storeCases),
+                         caseName<StoreCase>);
 
 TEST_F(HashTableTest, DeeperCurrentEntryPushesNewOneToSlot1) {
     storeEntry(KEY_B, 5, 0, 100, 8, MOVE_B, 0);
@@ -245,7 +247,7 @@ TEST_F(HashTableTest, SamePositionDeeperInSlot0StoresNothing) {
 }
 
 TEST_F(HashTableTest, EqualDepthReplacesOnlyWithBetterInformation) {
-    storeEntry(KEY_A, -50, 0, 100, 6, MOVE_A, 0);  // upper bound 0
+    storeEntry(KEY_A, -50, 0, 100, 6, MOVE_A, 0);   // upper bound 0
     storeEntry(KEY_A, -50, 10, 100, 6, MOVE_B, 0);  // upper bound 10: weaker, dropped
     EXPECT_EQ(slot(0).value, 0);
     EXPECT_EQ(slot(0).move, MOVE_A);
@@ -303,7 +305,8 @@ TEST_P(ProbeEntry, UsableScoreAndWhatTheEntryKnows) {
     EXPECT_EQ(threat, 1);
     EXPECT_EQ(useful, c.nullMoveUseful);
 }
-INSTANTIATE_TEST_SUITE_P(HashTables, ProbeEntry, testing::ValuesIn(probeCases), caseName<ProbeCase>);
+INSTANTIATE_TEST_SUITE_P(HashTables, ProbeEntry, testing::ValuesIn(probeCases),
+                         caseName<ProbeCase>);
 
 TEST_F(HashTableTest, MissLeavesOutputsButTheMove) {
     int threat = 7, useful = 7;

@@ -8,19 +8,19 @@
 #include "board/hashKeys.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
+#include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "protocol/moveText.h"
 #include "tests/board/boardTestSupport.h"
 
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
-        saved = {bookEnabled, bookMisses, postThinking, pondering, ponderDone, analyseMode,
-                 xboardMode, timeLeft, ponderMove};
+        saved = {bookEnabled, bookMisses, postThinking, pondering, ponderDone,
+                 analyseMode, xboardMode, timeLeft,     ponderMove};
         // The program allocates the tables at start-up; a test binary has no start-up
         if (transpositionTable == nullptr) {
             ASSERT_EQ(allocateHashTables(), 1);

@@ -10,7 +10,8 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 class Thinking : public SearchTest {
@@ -59,7 +60,8 @@ struct LineCase {
 const LineCase lineCases[] = {
     {"WhiteToMove", START_FIELDS, "e2e4 e7e5 g1f3", 50, "   5     25 ",
      "  45678   1. e4 e5 2. Nf3\n"},
-    {"NegativeTruncatesTowardZero", START_FIELDS, "e2e4", -401, "   5   -200 ", "  45678   1. e4\n"},
+    {"NegativeTruncatesTowardZero", START_FIELDS, "e2e4", -401, "   5   -200 ",
+     "  45678   1. e4\n"},
     {"MateScoreConvertedLikeAnyOther", START_FIELDS, "e2e4", 666660, "   5  333330 ",
      "  45678   1. e4\n"},
     {"BlackToMoveStartsWithEllipsis", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -",
