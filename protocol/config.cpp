@@ -102,7 +102,10 @@ void readConfiguration() {
     std::FILE* file = std::fopen(besideProgram.c_str(), "r");
     if (file == nullptr) file = std::fopen("Falconte.cfg", "r");
     if (file == nullptr) {
-        std::printf("Errore(manca il file Falconte.cfg)");
+        // An interface reads whole lines: there the message must end its own, or it swallows the
+        // engine's next line. A console user sees the banner follow, which begins a new line.
+        std::printf(xboardMode ? "Errore(manca il file Falconte.cfg)\n"
+                               : "Errore(manca il file Falconte.cfg)");
         return;
     }
     readSettings(file);

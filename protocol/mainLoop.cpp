@@ -62,6 +62,11 @@ void findProgramDir(const char* path) {
     std::strcpy(programDir, executable);
 }
 
+// "xboard" as the first argument.
+int xboardArgument(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], "xboard") == 0;
+}
+
 // A decimal size in megabytes; 0 (nothing done) for text that is not one.
 int hashArgument(const char* text, int& megabytes) {
     char* end = nullptr;
@@ -74,7 +79,7 @@ int hashArgument(const char* text, int& megabytes) {
 void readCommandLine(int argc, char** argv) {
     int megabytes = 0;
     if (argc > 1) {
-        if (std::strcmp(argv[1], "xboard") == 0) xboardMode = 1;
+        if (xboardArgument(argc, argv)) xboardMode = 1;
         // "hash" as the last argument has no size after it and is ignored.
         if (std::strcmp(argv[1], "hash") == 0 && argc > 2 && hashArgument(argv[2], megabytes))
             setHashSize(megabytes);
@@ -118,6 +123,9 @@ void startUp(int argc, char** argv) {
     findProgramDir(argc > 0 ? argv[0] : nullptr);
     allocateHashTables();
     initGeometry();
+    // The settings file's message ends its line for an interface, so the mode must be known
+    // before the file is read; the rest of the command line comes after it, to override it.
+    xboardMode = xboardArgument(argc, argv);
     readConfiguration();
     randomSeed = -int32_t(std::time(nullptr));
     readCommandLine(argc, argv);

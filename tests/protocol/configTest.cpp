@@ -132,6 +132,18 @@ TEST_F(ConfigurationFile, MissingEverywhereReportedWithoutLineEnd) {
     EXPECT_STREQ(startBookName, "Start.obk");
 }
 
+// An interface reads whole lines: the message must not swallow the engine's next one.
+TEST_F(ConfigurationFile, MissingReportedOnALineOfItsOwnInXboardMode) {
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    fs::current_path(directory / "cwd");
+    xboardMode = 1;
+    std::string output = read();
+    xboardMode = 0;
+    fs::current_path(previous);
+    EXPECT_EQ(output, "Errore(manca il file Falconte.cfg)\n");
+}
+
 TEST_F(ConfigurationFile, CurrentDirectoryWhenNotNextToProgram) {
     fs::path previous = fs::current_path();
     fs::create_directory(directory / "cwd");

@@ -31,6 +31,8 @@ const std::string BANNER =
     "\n-----------------------------------------------"
     "\n";
 const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
+// In xboard mode the message has a line of its own, so that an interface reads the next line whole.
+const std::string NO_CONFIG_LINE = NO_CONFIG + "\n";
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -111,66 +113,66 @@ struct SessionCase {
 
 const SessionCase sessionCases[] = {
     {"ConsoleBanner", "", "quit\n", EXACT, NO_CONFIG + BANNER},
-    {"XboardArgumentNoBanner", "xboard", "quit\n", EXACT, NO_CONFIG},
+    {"XboardArgumentNoBanner", "xboard", "quit\n", EXACT, NO_CONFIG_LINE},
     {"XboardCommandAfterBanner", "", "xboard\nquit\n", EXACT, NO_CONFIG + BANNER},
-    {"XboardWithHash", "xboard hash 16", "quit\n", EXACT, NO_CONFIG},
+    {"XboardWithHash", "xboard hash 16", "quit\n", EXACT, NO_CONFIG_LINE},
     {"HashThenXboardNotRecognised", "hash 8 xboard", "quit\n", EXACT, NO_CONFIG + BANNER},
     {"HashWithoutSize", "hash", "quit\n", EXACT, NO_CONFIG + BANNER},
-    {"HashWithBadSize", "xboard hash lots", "quit\n", EXACT, NO_CONFIG},
-    {"EndOfInputQuits", "xboard", "force\ne2e4\n", EXACT, NO_CONFIG},
-    {"EmptyInputQuits", "xboard", "", EXACT, NO_CONFIG},
+    {"HashWithBadSize", "xboard hash lots", "quit\n", EXACT, NO_CONFIG_LINE},
+    {"EndOfInputQuits", "xboard", "force\ne2e4\n", EXACT, NO_CONFIG_LINE},
+    {"EmptyInputQuits", "xboard", "", EXACT, NO_CONFIG_LINE},
     {"ProtoverAnswer", "xboard", "xboard\nprotover 2\nquit\n", EXACT,
-     NO_CONFIG + "Errore[protover]\nErrore[2]\n"},
+     NO_CONFIG_LINE + "Errore[protover]\nErrore[2]\n"},
     {"ForceModeBlackMates", "xboard", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n", EXACT,
-     NO_CONFIG + "0-1 {Vince il Nero}\n"},
+     NO_CONFIG_LINE + "0-1 {Vince il Nero}\n"},
     {"ForceModeWhiteMates", "xboard", "force e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7 quit", EXACT,
-     NO_CONFIG + "1-0 {Vince il Bianco}\n"},
+     NO_CONFIG_LINE + "1-0 {Vince il Bianco}\n"},
     {"ForceModeStalemate", "xboard", "setboard k7/8/8/8/3Q4/8/8/4K3 w - -\nforce\nd4b6\nquit\n",
-     EXACT, NO_CONFIG + "1/2-1/2 {Stallo!}\n"},
+     EXACT, NO_CONFIG_LINE + "1/2-1/2 {Stallo!}\n"},
     {"ForceModeRepetition", "xboard", "force g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 quit", EXACT,
-     NO_CONFIG + "1/2-1/2 {Triplice ripetizione}\n"},
+     NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
     {"UndoAndRemove", "xboard", "force e2e4 e7e5 undo e7e6 remove e2e4 undo undo d2d4 quit", EXACT,
-     NO_CONFIG},
+     NO_CONFIG_LINE},
     {"UndoShowsInTheNextMove", "xboard", "force e2e4 e7e5 undo e2e4 quit", EXACT,
-     NO_CONFIG + "Errore[e2e4]\n"},
+     NO_CONFIG_LINE + "Errore[e2e4]\n"},
     {"SetboardRefused", "xboard", "setboard 8/8/8/8/8/8/8/4K3 w - -\nforce\ne2e4\nquit\n", EXACT,
-     NO_CONFIG + "Errore(posizione non valida)\n"},
+     NO_CONFIG_LINE + "Errore(posizione non valida)\n"},
     {"EditThenMate", "xboard", "force\nedit\n#\nKg6\nQb1\nc\nKh8\n.\nb1b8\nquit\n", EXACT,
-     NO_CONFIG + "1-0 {Vince il Bianco}\n"},
+     NO_CONFIG_LINE + "1-0 {Vince il Bianco}\n"},
     {"EditRefused", "xboard", "edit # Ke1 . force e2e4 quit", EXACT,
-     NO_CONFIG + "Errore(posizione non valida)\n"},
-    {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG},
+     NO_CONFIG_LINE + "Errore(posizione non valida)\n"},
+    {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG_LINE},
     {"EndOfInputInsideMakebook", "xboard", "makebook\ngames.pgn\n", EXACT,
-     NO_CONFIG + " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "},
+     NO_CONFIG_LINE + " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "},
     {"MakebookWithoutFileThenPlayOn", "xboard",
      "makebook nofile.pgn s out.obk force e2e4 e2e4 quit", EXACT,
-     NO_CONFIG +
+     NO_CONFIG_LINE +
          " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "
          " Inserire il nome del Libro da creare:  Creazione del libro in corso.... attendere "
          "prego...\nFile non trovato !\nErrore[e2e4]\n"},
     {"LevelAndTimeLeaveNoWords", "xboard",
-     "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n", EXACT, NO_CONFIG},
+     "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n", EXACT, NO_CONFIG_LINE},
     {"BadArgumentsAnsweredWordByWord", "xboard", "time abc\nlevel x 5 0\nquit\n", EXACT,
-     NO_CONFIG + "Errore[abc]\nErrore[x]\nErrore[5]\nErrore[0]\n"},
+     NO_CONFIG_LINE + "Errore[abc]\nErrore[x]\nErrore[5]\nErrore[0]\n"},
     {"UnknownWordAndIllegalMove", "xboard", "hello e2e5 quit", EXACT,
-     NO_CONFIG + "Errore[hello]\nErrore[e2e5]\n"},
+     NO_CONFIG_LINE + "Errore[hello]\nErrore[e2e5]\n"},
     {"EngineWithoutMoveAsksForReset", "xboard", "setboard k7/8/1Q6/8/8/8/8/4K3 b - -\ngo\nquit\n",
-     EXACT, NO_CONFIG + "Errore - resettare prego"},
+     EXACT, NO_CONFIG_LINE + "Errore - resettare prego"},
     {"EngineAnswersAsBlackInXboard", "xboard", "new\nnoponder\nlevel 0 0:02 0\ne2e4\nquit\n",
-     PATTERN, NO_CONFIG + "1. ... {MOVE}\n"},
+     PATTERN, NO_CONFIG_LINE + "1. ... {MOVE}\n"},
     {"EngineWhiteInXboardUsesDots", "xboard", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
-     NO_CONFIG + "1. ... {MOVE}\n"},
+     NO_CONFIG_LINE + "1. ... {MOVE}\n"},
     {"EngineWhiteInConsole", "", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
      NO_CONFIG + BANNER + "1. {MOVE}\n"},
     {"EngineBlackAfterBlackCommandIsMoveZero", "", "noponder\nlevel 0 0:02 0\nblack\ngo\nquit\n",
      PATTERN, NO_CONFIG + BANNER + "0. ... {MOVE}\n"},
     {"EngineMatesAndStops", "xboard",
      "level 0 0:02 0\nsetboard 7k/8/6K1/8/8/8/8/1Q6 w - -\ngo\nquit\n", PATTERN,
-     NO_CONFIG + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
+     NO_CONFIG_LINE + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
     // In a console the engine's search is not cut short by the words already waiting.
     {"HintAfterEngineMove", "", "new\nnoponder\nlevel 0 0:03 0\ne2e4\nhint\nquit\n", PATTERN,
      NO_CONFIG + BANNER + "1. ... {MOVE}\nSuggerisco: {MOVE}\n"},
-    {"HintWithoutAnythingPrintsNothing", "xboard", "bk\nhint\nquit\n", EXACT, NO_CONFIG},
+    {"HintWithoutAnythingPrintsNothing", "xboard", "bk\nhint\nquit\n", EXACT, NO_CONFIG_LINE},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
@@ -259,7 +261,7 @@ TEST(SessionSignals, InterruptIsIgnored) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(program.directory / "output"), NO_CONFIG + "0-1 {Vince il Nero}\n");
+    EXPECT_EQ(readFile(program.directory / "output"), NO_CONFIG_LINE + "0-1 {Vince il Nero}\n");
 }
 
 }  // namespace

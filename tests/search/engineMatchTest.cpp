@@ -70,8 +70,9 @@ public:
             ssize_t got = read(output, chunk, sizeof chunk);
             if (got <= 0) return false;
             buffer.append(chunk, size_t(got));
-            // Run from a build directory there is no settings file; the notice has no line end
-            const std::string notice = "Errore(manca il file Falconte.cfg)";
+            // Should the settings file beside the program be missing, the notice is a line of
+            // its own in xboard mode
+            const std::string notice = "Errore(manca il file Falconte.cfg)\n";
             if (buffer.rfind(notice, 0) == 0) buffer.erase(0, notice.size());
         }
     }
