@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int MAX_BOARD_CHARACTERS = 60;
+// The longest board text of a legal position: eight characters a rank and seven slashes.
+constexpr int MAX_BOARD_CHARACTERS = 71;
 constexpr int MAX_CASTLING_CHARACTERS = 4;
 
 int pieceFromLetter(char letter, int& colour) {

@@ -142,9 +142,10 @@ const BoardCase boardCases[] = {
      "....k.../......../......../......../......../......../......../....K..."},
     {"OtherCharactersSkipped", "4k3/8/8/8/8/8/8/x4K3",
      "....k.../......../......../......../......../......../......../....K..."},
-    {"CutAfterSixtyCharacters",
+    // The longest text of a board: a piece and an empty square throughout, 71 characters.
+    {"LongestTextReadWhole",
      "k1r1r1r1/1p1p1p1p/n1n1n1n1/1P1P1P1P/b1b1b1b1/1B1B1B1B/K1R1R1R1/1N1N1N1N",
-     "k.r.r.r./.p.p.p.p/n.n.n.n./.P.P.P.P/b.b.b.b./.B.B.B.B/K.R.R.../........"},
+     "k.r.r.r./.p.p.p.p/n.n.n.n./.P.P.P.P/b.b.b.b./.B.B.B.B/K.R.R.R./.N.N.N.N"},
 };
 
 class SetupBoard : public testing::TestWithParam<BoardCase> {};

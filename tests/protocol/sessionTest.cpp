@@ -173,6 +173,12 @@ const SessionCase sessionCases[] = {
     {"HintAfterEngineMove", "", "new\nnoponder\nlevel 0 0:03 0\ne2e4\nhint\nquit\n", PATTERN,
      NO_CONFIG + BANNER + "1. ... {MOVE}\nSuggerisco: {MOVE}\n"},
     {"HintWithoutAnythingPrintsNothing", "xboard", "bk\nhint\nquit\n", EXACT, NO_CONFIG_LINE},
+
+    // A real game's board of 63 characters, the white king among the last ones.
+    {"SetboardReadsTheWholeBoard", "xboard",
+     "setboard 1n1rkb1r/1p1b4/1q1pp2p/N1p2pp1/1nQ1P2P/P1PP1P2/1P2N1P1/R1BB1K1R w - -\n"
+     "force\nf1g1\nquit\n",
+     EXACT, NO_CONFIG_LINE},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
