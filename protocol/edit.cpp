@@ -63,8 +63,10 @@ void finishEdit(const Position& edited) {
         enPassant[2] = '\0';
     }
     Position result;
-    // Castling rights always start empty after an edit.
-    if (!buildPosition(result, board, edited.sideToMove == BLACK ? 'b' : 'w', "-", enPassant)) {
+    // The dialogue cannot state castling rights, and interfaces set positions up with it and then
+    // send castling as a king move: every right whose king and rook stand at home is granted
+    // (building the position drops the others).
+    if (!buildPosition(result, board, edited.sideToMove == BLACK ? 'b' : 'w', "KQkq", enPassant)) {
         std::printf("Errore(posizione non valida)\n");
         return;
     }

@@ -179,6 +179,11 @@ const SessionCase sessionCases[] = {
      "setboard 1n1rkb1r/1p1b4/1q1pp2p/N1p2pp1/1nQ1P2P/P1PP1P2/1P2N1P1/R1BB1K1R w - -\n"
      "force\nf1g1\nquit\n",
      EXACT, NO_CONFIG_LINE},
+
+    // An edited position has every castling right whose king and rook stand at home.
+    {"EditGrantsCastlingAtHome", "xboard",
+     "force\nedit\n#\nKe1\nRa1\nRh2\nc\nKe8\nRh8\n.\ne1g1\ne1c1\ne8g8\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[e1g1]\n"},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
