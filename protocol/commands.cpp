@@ -22,6 +22,9 @@ namespace {
 constexpr double MAX_CLOCK_HUNDREDTHS = 2.0e9;
 constexpr int MAX_INCREMENT = 1000000;
 constexpr int MAX_MOVES_PER_CONTROL = 1000000;
+// Counters of a position text beyond these belong to no game; such a pair is read and ignored.
+constexpr int MAX_HALFMOVE_CLOCK = 10000;
+constexpr int MAX_MOVE_NUMBER = 10000;
 
 const char INITIAL_BOARD[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
@@ -95,7 +98,16 @@ void setBoard() {
     if (!readWord(board, sizeof board) || !readWord(side, sizeof side) ||
         !readWord(castling, sizeof castling) || !readWord(enPassant, sizeof enPassant))
         return;
-    if (!startNewGame(board, side[0], castling, enPassant)) {
+    // A full position text goes on with the halfmove clock and the move number on the same line;
+    // numbers on a later line are words of their own.
+    int halfmoveClock = 0;
+    int moveNumber = 1;
+    if (readTwoIntegersOnLine(halfmoveClock, moveNumber) &&
+        (halfmoveClock > MAX_HALFMOVE_CLOCK || moveNumber > MAX_MOVE_NUMBER)) {
+        halfmoveClock = 0;
+        moveNumber = 1;
+    }
+    if (!startNewGame(board, side[0], castling, enPassant, halfmoveClock, moveNumber)) {
         std::printf("Errore(posizione non valida)\n");
         return;
     }

@@ -52,8 +52,11 @@ void ensureGameRecord(int lastIndex);
 // storage excepted); for tests and fuzzing that run many sessions in one process.
 void resetGameControl();
 
-// setupPosition and the start ply of the record with it. 0 (nothing changed) when refused.
-int startNewGame(const char* board, char side, const char* castling, const char* enPassant);
+// setupPosition and the start ply of the record with it. 0 (nothing changed) when refused. The
+// halfmove clock counts for the fifty-move rule; the move number (0 read as 1) numbers the
+// moves of the new game.
+int startNewGame(const char* board, char side, const char* castling, const char* enPassant,
+                 int halfmoveClock = 0, int moveNumber = 1);
 
 // Start-up in its fixed order: tables, configuration, random seed, command line, banner, the
 // initial position. argv[0] is the program path.

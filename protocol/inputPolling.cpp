@@ -189,6 +189,27 @@ int readNumber(double& value) {
     return 1;
 }
 
+int readTwoIntegersOnLine(int& first, int& second) {
+    const std::size_t start = readPosition;
+    long long values[2];
+    for (long long& value : values) {
+        // Blanks within the line; the line end stops the look, so no later line is waited for.
+        int c;
+        while ((c = peekCharacter()) >= 0 && c != '\n' && isBlank(c)) ++readPosition;
+        std::string digits;
+        // Past nine digits a value is no count this program keeps; the word is not taken.
+        if (takeDigits(digits) == 0 || digits.size() > 9 ||
+            (peekCharacter() >= 0 && !isBlank(peekCharacter()))) {
+            readPosition = start;
+            return 0;
+        }
+        value = std::atoll(digits.c_str());
+    }
+    first = int(values[0]);
+    second = int(values[1]);
+    return 1;
+}
+
 int readCharacter() {
     if (!skipBlanks()) return -1;
     return takeCharacter();

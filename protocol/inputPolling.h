@@ -23,6 +23,11 @@ int readInteger(int& value);
 // As readInteger for a decimal number with an optional fraction and exponent ("750", "12.5").
 int readNumber(double& value);
 
+// Two unsigned decimal integers that stand as words of their own on the rest of the current line
+// (the halfmove clock and move number of a full position text): read, and 1 returned. Otherwise
+// nothing is consumed and 0 returned; a line end is never passed.
+int readTwoIntegersOnLine(int& first, int& second);
+
 // The next non-white-space character, consumed; -1 at the end of input.
 int readCharacter();
 

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -110,9 +111,18 @@ void printRequestedHint() {
 
 }  // namespace
 
-int startNewGame(const char* board, char side, const char* castling, const char* enPassant) {
+int startNewGame(const char* board, char side, const char* castling, const char* enPassant,
+                 int halfmoveClock, int moveNumber) {
     ensureGameRecord(3);
     if (!setupPosition(board, side, castling, enPassant)) return 0;
+    if (halfmoveClock > 0 || moveNumber > 1) {
+        currentPosition.halfmoveClock = halfmoveClock;
+        // White moves at odd plies, black at even ones: move n is ply 2n - 1 or 2n.
+        gamePly = 2 * std::max(moveNumber, 1) - (currentPosition.sideToMove == WHITE ? 1 : 0);
+        ensureGameRecord(gamePly);
+        keyHistory[gamePly] = currentPosition.key;
+        startPosition = currentPosition;
+    }
     startPly = gamePly;
     return 1;
 }

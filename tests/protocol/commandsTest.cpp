@@ -196,6 +196,12 @@ const SetupCase setupCases[] = {
     {"SideChangeDropsEnPassant",
      "setboard rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR b KQkq e3 white",
      "rnbqkbnr/ppp1pppp/8/8/3pP3/8/PPPP1PPP/RNBQKBNR w KQkq -", 2, WHITE, "", 0},
+    {"SetboardCountersOnItsLine", "setboard 4k3/8/8/8/8/8/8/4K2R b K - 12 40",
+     "4k3/8/8/8/8/8/8/4K2R b K -", 80, BLACK, "", 1},
+    {"SetboardOneCounterIsAWord", "setboard 4k3/8/8/8/8/8/8/4K2R w K - 12\n40",
+     "4k3/8/8/8/8/8/8/4K2R w K -", 1, WHITE, "Errore[12]\nErrore[40]\n", 1},
+    {"SetboardCountersBeyondAnyGameIgnored", "setboard 4k3/8/8/8/8/8/8/4K2R w K - 0 99999",
+     "4k3/8/8/8/8/8/8/4K2R w K -", 1, WHITE, "", 1},
     {"SideChangeThatExposesKingRefused", "setboard 4k3/8/8/8/8/8/8/4R1K1 b - - white",
      "4k3/8/8/8/8/8/8/4R1K1 b - -", 2, BLACK, "Errore(posizione non valida)\n", 0},
 };
@@ -229,6 +235,17 @@ TEST_F(ProtocolSession, SetboardRestoresMovesToGoOnly) {
     interpret("setboard 4k3/8/8/8/8/8/8/4K2R w K -");
     EXPECT_EQ(movesToGo, 40);
     EXPECT_FLOAT_EQ(timeLeft, 500);
+}
+
+TEST_F(ProtocolSession, SetboardCountersSetTheFiftyMoveClock) {
+    EXPECT_EQ(interpret("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 37 12"), "");
+    EXPECT_EQ(currentPosition.halfmoveClock, 37);
+    EXPECT_EQ(startPosition.halfmoveClock, 37);
+    EXPECT_EQ(gamePly, 23);
+    // Undo goes back no further than the set-up position.
+    interpret("e2e4 undo undo");
+    EXPECT_EQ(gamePly, 23);
+    EXPECT_EQ(currentPosition.key, startPosition.key);
 }
 
 TEST_F(ProtocolSession, SetboardCutShortByEndOfInputChangesNothing) {

@@ -164,4 +164,45 @@ TEST_P(ReadNumbers, LeaveTheRestInTheInput) {
 INSTANTIATE_TEST_SUITE_P(InputPolling, ReadNumbers, testing::ValuesIn(numberCases),
                          caseName<NumberCase>);
 
+// The counters that may close a position text: taken only as a pair on the same line.
+struct CountersCase {
+    const char* name;
+    const char* text;
+    int read;
+    int first, second;
+    const char* next;  // the word that follows, or "<end>"
+};
+
+const CountersCase countersCases[] = {
+    {"PairOnTheLine", " 12 40\nx", 1, 12, 40, "x"},
+    {"PairAtTheEndOfInput", "0 1", 1, 0, 1, "<end>"},
+    {"PairBeforeWindowsLineEnd", "5\t6\r\nx", 1, 5, 6, "x"},
+    {"ThirdWordStays", "1 2 3", 1, 1, 2, "3"},
+    {"SecondOnTheNextLine", "12\n40", 0, 0, 0, "12"},
+    {"PairOnTheNextLine", "\n12 40", 0, 0, 0, "12"},
+    {"OneNumberThenAWord", "12 go", 0, 0, 0, "12"},
+    {"NumberGluedToAWord", "12 40x", 0, 0, 0, "12"},
+    {"Signed", "-1 40", 0, 0, 0, "-1"},
+    {"TenDigits", "1234567890 1", 0, 0, 0, "1234567890"},
+    {"Nothing", "", 0, 0, 0, "<end>"},
+};
+
+class ReadCounters : public testing::TestWithParam<CountersCase> {};
+
+TEST_P(ReadCounters, OnlyAsAPairOnTheLine) {
+    const CountersCase& c = GetParam();
+    setInputText(c.text);
+    int first = 0, second = 0;
+    EXPECT_EQ(readTwoIntegersOnLine(first, second), c.read);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(second, c.second);
+    char buffer[64];
+    std::string next = readWord(buffer, sizeof buffer) ? buffer : "<end>";
+    EXPECT_EQ(next, c.next);
+    useStandardInput();
+}
+
+INSTANTIATE_TEST_SUITE_P(InputPolling, ReadCounters, testing::ValuesIn(countersCases),
+                         caseName<CountersCase>);
+
 }  // namespace

@@ -184,6 +184,17 @@ const SessionCase sessionCases[] = {
     {"EditGrantsCastlingAtHome", "xboard",
      "force\nedit\n#\nKe1\nRa1\nRh2\nc\nKe8\nRh8\n.\ne1g1\ne1c1\ne8g8\nquit\n", EXACT,
      NO_CONFIG_LINE + "Errore[e1g1]\n"},
+
+    // The two counters of a full position text, when they follow on its line.
+    {"SetboardTakesTheHalfmoveClock", "xboard",
+     "setboard 8/8/8/4k3/8/8/4P3/4K3 w - - 99 60\nforce\ne1d1\nquit\n", EXACT,
+     NO_CONFIG_LINE + "1/2-1/2 {Regola delle 50 mosse}\n"},
+    {"SetboardTakesTheMoveNumber", "xboard",
+     "noponder\nlevel 0 0:02 0\nsetboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 23\ngo\nquit\n", PATTERN,
+     NO_CONFIG_LINE + "23. ... {MOVE}\n"},
+    {"SetboardCountersOnALaterLineAreWords", "xboard",
+     "setboard 8/8/8/4k3/8/8/4P3/4K3 w - -\n99 60\nforce\ne1d1\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[99]\nErrore[60]\n"},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
