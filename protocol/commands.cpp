@@ -63,7 +63,8 @@ void otimCommand() {
 // "black" and "white": the given side is to move and its moves come from input.
 void setSide(int side) {
     Position changed = currentPosition;
-    if (changed.sideToMove != side) {
+    const int sideChanges = changed.sideToMove != side;
+    if (sideChanges) {
         changed.sideToMove = side;
         // The en-passant right belonged to the side that was to move.
         changed.epSquare = 0;
@@ -75,7 +76,12 @@ void setSide(int side) {
         return;
     }
     changed.inCheck = isInCheck(changed, side);
-    currentPosition = changed;
+    // The moves before a change of side were made in positions this game no longer comes from:
+    // undo and the repetition test start from the position as it now stands.
+    if (sideChanges)
+        recordStartPosition(changed);
+    else
+        currentPosition = changed;
     opponentSide = side;
     forceMode = 0;
 }

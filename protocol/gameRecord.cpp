@@ -87,12 +87,15 @@ void playMove() {
 void undoMoves(int n) {
     if (gamePly - n < startPly) return;
     gameOver = 0;
-    currentPosition = startPosition;
 
-    if (gamePly % 2 == 0)
+    // By the side to move rather than the parity of gamePly: after "white" or "black" the two
+    // no longer agree.
+    if (currentPosition.sideToMove == BLACK)
         opponentSide = n == 1 ? WHITE : BLACK;
     else if (n == 1)
         opponentSide = WHITE;
+
+    currentPosition = startPosition;
 
     // Replay. Every recorded move was made from this very start, but a ply whose move was refused
     // left its entry unwritten; the replay stops before any entry that is not a legal move here.

@@ -12,5 +12,6 @@ void playMove();
 // Refused, changing nothing, when fewer than n plies were played since the start position.
 void undoMoves(int n);
 
-// Makes the position the start of a new game record at the current gamePly (the edit dialogue).
+// Makes the position the start of a new game record at the current gamePly (the edit dialogue,
+// a change of the side to move).
 void recordStartPosition(const Position& position);

@@ -195,6 +195,17 @@ const SessionCase sessionCases[] = {
     {"SetboardCountersOnALaterLineAreWords", "xboard",
      "setboard 8/8/8/4k3/8/8/4P3/4K3 w - -\n99 60\nforce\ne1d1\nquit\n", EXACT,
      NO_CONFIG_LINE + "Errore[99]\nErrore[60]\n"},
+
+    // After a change of the side to move the record starts from the position as it then stood.
+    {"UndoAfterBlackTakesBackOnePly", "",
+     "new\ntime 100\nblack\ne7e5\nundo\nforce\nd2d4\ne5d4\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "2. {MOVE}\n"},
+    {"RemoveAfterWhiteLeavesTheUserWhite", "",
+     "new\ntime 100\nforce\ne2e4\nwhite\nd2d4\nremove\nforce\nd2d4\nd7d5\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\n"},
+    {"RepetitionCountedFromTheSideChange", "xboard",
+     "black force g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1 quit", EXACT,
+     NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
