@@ -96,6 +96,7 @@ void undoMoves(int n) {
         opponentSide = WHITE;
 
     currentPosition = startPosition;
+    forgetLastSearch();
 
     // Replay. Every recorded move was made from this very start, but a ply whose move was refused
     // left its entry unwritten; the replay stops before any entry that is not a legal move here.
@@ -116,4 +117,5 @@ void recordStartPosition(const Position& position) {
     ensureGameRecord(gamePly + 1);
     keyHistory[gamePly] = position.key;
     startPly = gamePly;
+    forgetLastSearch();
 }

@@ -13,5 +13,5 @@ void playMove();
 void undoMoves(int n);
 
 // Makes the position the start of a new game record at the current gamePly (the edit dialogue,
-// a change of the side to move).
+// a change of the side to move); what the last search left behind is forgotten with the old one.
 void recordStartPosition(const Position& position);

@@ -101,7 +101,7 @@ void printRequestedHint() {
         hint = probeBook(currentPosition);
     // The reply that the last search expected.
     if (hint == 0) hint = pvTable[0][1];
-    if (hint != 0 && isGeneratedMove(currentPosition, hint)) {
+    if (hint != 0 && isLegalMove(currentPosition, hint)) {
         char text[8];
         formatMove(currentPosition, hint, text);
         std::printf("Suggerisco: %s\n", text);
@@ -124,6 +124,7 @@ int startNewGame(const char* board, char side, const char* castling, const char*
         startPosition = currentPosition;
     }
     startPly = gamePly;
+    forgetLastSearch();
     return 1;
 }
 

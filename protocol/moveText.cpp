@@ -149,6 +149,10 @@ int isGeneratedMove(const Position& position, Move move) {
     return 0;
 }
 
+int isLegalMove(const Position& position, Move move) {
+    return isGeneratedMove(position, move) && isLegal(position, move);
+}
+
 Move parseMove(Position position, const char* text) {
     if (text == nullptr) return 0;
     // Nothing beyond the first few characters matters; bounding the length keeps every look

@@ -33,9 +33,11 @@ constexpr int ASPIRATION = 25;
 void plantPrincipalVariation(Position position) {
     for (int i = 0; i < PV_LENGTH && pvTable[0][i] != 0; ++i) {
         Move move = pvTable[0][i];
-        if (!isGeneratedMove(position, move)) break;
+        // A move the position does not allow goes into no table entry, nor anything after it.
+        Position next = position;
+        if (!isGeneratedMove(position, move) || !makeMove(next, move)) break;
         storePvMove(position.key, move);
-        if (!makeMove(position, move)) break;
+        position = next;
     }
 }
 
@@ -46,6 +48,13 @@ void setAspirationWindow(int alpha, int beta) {
 }
 
 }  // namespace
+
+void forgetLastSearch() {
+    std::fill(pvTable[0], pvTable[0] + PV_LENGTH, Move(0));
+    ponderDone = 0;
+    ponderMove = 0;
+    ponderElapsed = 0;
+}
 
 int timeBudget() {
     const int spread = ponderEnabled ? 30 : 40;
@@ -124,8 +133,9 @@ Move rootSearch(Position position, int budget, int ply) {
     bool continuePonder = false;
     if (ponderDone) {
         const int ponderBudget = budget << ponderExtension;
+        // The answer found while pondering is played only when this position allows it.
         const bool expectedPlayed = position.lastMove == ponderMove && pvTable[0][0] != 0 &&
-                                    isGeneratedMove(position, pvTable[0][0]);
+                                    isLegalMove(position, pvTable[0][0]);
         if (ponderElapsed >= ponderBudget) {
             if (expectedPlayed) {
                 // The ponder search has already thought long enough

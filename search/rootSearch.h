@@ -15,5 +15,11 @@ extern int ponderElapsed;  // hundredths of a second the last ponder search ran
 // move (no legal move, or a ponder search without an expected reply).
 Move rootSearch(Position position, int budget, int ply);
 
+// Drops what the last searches left for the next one: the line of row 0 of pvTable (best move
+// and expected reply) and the ponder result (ponderDone, ponderMove, ponderElapsed). For a
+// position that was replaced or taken back rather than played on, where they would be answers
+// to another position.
+void forgetLastSearch();
+
 // The budget of the engine's own move in hundredths of a second, from the game-control clock.
 int timeBudget();

@@ -7,6 +7,8 @@
 #include "protocol/gameRecord.h"
 #include "protocol/inputPolling.h"
 #include "protocol/setup.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/protocol/protocolTestSupport.h"
 
@@ -247,6 +249,57 @@ TEST_F(ProtocolSession, SetboardCountersSetTheFiftyMoveClock) {
     EXPECT_EQ(gamePly, 23);
     EXPECT_EQ(currentPosition.key, startPosition.key);
 }
+
+// ---- What the last search leaves behind ---------------------------------------------------
+
+struct ForgetCase {
+    const char* name;
+    const char* before;  // words played first
+    const char* command;
+    int forgets;  // the line and the ponder result are gone afterwards
+};
+
+// Every command that replaces the position or takes moves back, other than a move played on it.
+const ForgetCase forgetCases[] = {
+    {"New", "e2e4 e7e5", "new", 1},
+    {"Setboard", "", "setboard 4k3/8/8/8/8/8/8/4K2R w K -", 1},
+    {"Edit", "", "edit Xa2 .", 1},
+    {"Undo", "e2e4 e7e5", "undo", 1},
+    {"Remove", "e2e4 e7e5", "remove", 1},
+    {"White", "e2e4", "white", 1},
+    {"Black", "", "black", 1},
+    {"MovePlayed", "e2e4", "e7e5", 0},
+    {"SetboardRefused", "", "setboard 8/8/8/8/8/8/8/4K3 w - -", 0},
+    {"UndoRefused", "", "undo", 0},
+    {"SideAlreadyToMove", "", "white", 0},
+    {"Force", "", "force", 0},
+};
+
+class ForgetLastSearch : public ProtocolSession, public testing::WithParamInterface<ForgetCase> {};
+
+TEST_P(ForgetLastSearch, WhenThePositionIsReplaced) {
+    const ForgetCase& c = GetParam();
+    interpret(c.before);
+    // What a search and a ponder search leave: a best move, an expected reply, a ponder result.
+    const Move expected = generatedMove(positionFrom(START_FIELDS), "g1f3");
+    ASSERT_NE(expected, 0);
+    pvTable[0][0] = expected;
+    pvTable[0][1] = expected;
+    ponderDone = 1;
+    ponderMove = expected;
+    ponderElapsed = 50;
+    interpret(c.command);
+    const int gone = pvTable[0][0] == 0 && pvTable[0][1] == 0 && ponderDone == 0 &&
+                     ponderMove == 0 && ponderElapsed == 0;
+    const int kept = pvTable[0][0] == expected && pvTable[0][1] == expected && ponderDone == 1 &&
+                     ponderMove == expected && ponderElapsed == 50;
+    EXPECT_EQ(gone, c.forgets);
+    EXPECT_EQ(kept, 1 - c.forgets);
+    forgetLastSearch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ForgetLastSearch, testing::ValuesIn(forgetCases),
+                         caseName<ForgetCase>);
 
 TEST_F(ProtocolSession, SetboardCutShortByEndOfInputChangesNothing) {
     std::string output = run("setboard 4k3/8/8/8/8/8/8/4K2R w");

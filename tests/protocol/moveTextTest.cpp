@@ -150,6 +150,19 @@ TEST(MoveTextRoundTrip, EveryMoveOfBusyPositionsReadsBack) {
     }
 }
 
+// A kept move (a hint, a ponder result) is offered only when the position allows it fully.
+TEST(IsLegalMove, GeneratedIsNotEnough) {
+    Position position = positionFrom(PINNED_KNIGHT);
+    const Move pinned = generatedMove(position, "e2c3");
+    ASSERT_NE(pinned, 0);
+    EXPECT_EQ(isGeneratedMove(position, pinned), 1);
+    EXPECT_EQ(isLegalMove(position, pinned), 0);
+    EXPECT_EQ(isLegalMove(position, generatedMove(position, "b3c5")), 1);
+    // A move of another position, and no move at all
+    EXPECT_EQ(isLegalMove(position, generatedMove(positionFrom(START_FIELDS), "g1f3")), 0);
+    EXPECT_EQ(isLegalMove(position, 0), 0);
+}
+
 // Values that are no move of the position give some text and never read outside the board.
 TEST(MoveTextRoundTrip, FormatOfNoMoveStaysInBuffer) {
     Position position = positionFrom(START_FIELDS);

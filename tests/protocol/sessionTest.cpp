@@ -1,9 +1,12 @@
 // The real program over pipes, as an interface runs it: a copy of the binary in a directory of
 // its own, a session written to its standard input, everything it prints compared.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/board/boardTestSupport.h"
 
@@ -33,6 +38,12 @@ const std::string BANNER =
 const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
 // In xboard mode the message has a line of its own, so that an interface reads the next line whole.
 const std::string NO_CONFIG_LINE = NO_CONFIG + "\n";
+
+// In a session's input: wait until the program ponders (it has printed "Hint: " and the move it
+// expects), let it think PONDER_SECONDS, then send the rest, in which HINT stands for that move.
+const std::string PONDER = "{PONDER}";
+const std::string HINT = "{HINT}";
+constexpr double PONDER_SECONDS = 2.5;
 
 std::string readFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -77,10 +88,116 @@ public:
         return readFile(directory / "output");
     }
 
+    // As run, from "work" by "../bin/falconte", with the input written in two parts around
+    // PONDER: the second only once the program ponders, and with HINT replaced by its hint.
+    std::string runPondering(const std::string& arguments, const std::string& input,
+                             int* exitCode) {
+        const std::size_t pause = input.find(PONDER);
+        std::string first = input.substr(0, pause);
+        std::string rest = input.substr(pause + PONDER.size());
+        std::vector<std::string> words;
+        std::istringstream split(arguments);
+        for (std::string word; split >> word;) words.push_back(word);
+
+        int toProgram[2], fromProgram[2];
+        if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) return "<no pipe>";
+        pid_t child = fork();
+        if (child < 0) return "<no fork>";
+        if (child == 0) {
+            dup2(toProgram[0], STDIN_FILENO);
+            dup2(fromProgram[1], STDOUT_FILENO);
+            dup2(fromProgram[1], STDERR_FILENO);
+            close(toProgram[0]);
+            close(toProgram[1]);
+            close(fromProgram[0]);
+            close(fromProgram[1]);
+            if (chdir((directory / "work").c_str()) != 0) _exit(126);
+            std::vector<char*> argv{const_cast<char*>("../bin/falconte")};
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv("../bin/falconte", argv.data());
+            _exit(127);
+        }
+        close(toProgram[0]);
+        close(fromProgram[1]);
+        // A program that has died fails the case through its output, not the tests by SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        // Writes never block for long: the program reads its input while it thinks.
+        auto send = [&](const std::string& text) {
+            if (write(toProgram[1], text.data(), text.size()) != ssize_t(text.size()))
+                ADD_FAILURE() << "input not written";
+        };
+        std::string output;
+        // Reads what the program prints until until(output) holds, the output ends or a minute
+        // has passed; false unless until held.
+        auto readUntil = [&](auto until) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!until(output)) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return false;
+                pollfd waiting{fromProgram[0], POLLIN, 0};
+                if (poll(&waiting, 1, int(left.count())) <= 0) continue;
+                char chunk[4096];
+                ssize_t got = read(fromProgram[0], chunk, sizeof chunk);
+                if (got <= 0) return false;
+                output.append(chunk, std::size_t(got));
+            }
+            return true;
+        };
+
+        send(first);
+        std::string hint;
+        auto hintLine = [&](const std::string& text) {
+            std::size_t start = text.find("Hint: ");
+            if (start == std::string::npos || (start > 0 && text[start - 1] != '\n')) return false;
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) return false;
+            hint = text.substr(start + 6, end - start - 6);
+            return true;
+        };
+        if (readUntil(hintLine)) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(PONDER_SECONDS));
+            for (std::size_t at; (at = rest.find(HINT)) != std::string::npos;)
+                rest.replace(at, HINT.size(), hint);
+            send(rest);
+        } else {
+            ADD_FAILURE() << "the program did not ponder";
+        }
+        close(toProgram[1]);
+        readUntil([](const std::string&) { return false; });
+        close(fromProgram[0]);
+        int status = 0;
+        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 100) kill(child, SIGKILL);  // ten seconds after its output: hung
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    }
+
     fs::path directory;
 };
 
-enum Match { EXACT, PATTERN };
+// EXACT: the whole output. PATTERN: the whole output against a pattern (below). THINKING: the
+// same after the thinking lines and the fail marks "++" and "--" are taken out.
+enum Match { EXACT, PATTERN, THINKING };
+
+// The output without its thinking lines (two blanks, then the depth) and fail marks.
+std::string withoutThinking(const std::string& text) {
+    std::string kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        start = end;
+        bool thinking = line.rfind("  ", 0) == 0 && line.size() > 3 &&
+                        (std::isdigit(static_cast<unsigned char>(line[2])) ||
+                         std::isdigit(static_cast<unsigned char>(line[3])));
+        if (!thinking && line != "++\n" && line != "--\n") kept += line;
+    }
+    return kept;
+}
 
 // A pattern is literal text in which each "{MOVE}" stands for one move in the program's notation.
 int matchesPattern(const std::string& text, const std::string& pattern) {
@@ -106,9 +223,9 @@ int matchesPattern(const std::string& text, const std::string& pattern) {
 struct SessionCase {
     const char* name;
     const char* arguments;
-    const char* input;
+    std::string input;
     Match match;
-    std::string expected;  // the whole output, or a regular expression for all of it
+    std::string expected;  // the whole output, or a pattern for all of it
 };
 
 const SessionCase sessionCases[] = {
@@ -206,6 +323,28 @@ const SessionCase sessionCases[] = {
     {"RepetitionCountedFromTheSideChange", "xboard",
      "black force g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1 quit", EXACT,
      NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
+
+    // What a search leaves behind belongs to its position. Here the engine ponders on the pawn's
+    // advance; the position is then replaced by one where that advance is played again but the
+    // king's answers found while pondering run into the rooks, and only Kg7 is legal.
+    {"PonderResultForgottenAfterEdit", "xboard",
+     "post\ntime 300\nsetboard 7k/8/8/8/8/8/P7/4K3 b - -\ngo\n" + PONDER +
+         "edit\n#\nKe1\nPa2\nRf1\nRh1\nc\nKg8\n.\n" + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... {MOVE}\nHint: {MOVE}\n2. ... Kg7\n"},
+    // The engine's mate in two, Re1+ Nd1 Rxd1#, leaves Nd1 as the expected reply; in the next
+    // position that knight is pinned. Offered from the ponder result and from the last line.
+    {"HintForgottenAfterSetboard", "",
+     "time 100\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n"
+     "setboard 7k/8/8/8/3b4/8/5N2/6K1 w - -\nhint\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "1. ... Re1+\n"},
+    {"HintOfLastLineForgottenAfterSetboard", "",
+     "noponder\ntime 100\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n"
+     "setboard 7k/8/8/8/3b4/8/5N2/6K1 w - -\nhint\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "1. ... Re1+\n"},
+    // The old game's expected pawn move is legal in the new one, but it is no hint there.
+    {"HintForgottenAfterNew", "",
+     "time 100\nsetboard 7k/8/8/8/8/8/4P3/4K3 b - -\ngo\nnew\nhint\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\n"},
 };
 
 class Session : public testing::TestWithParam<SessionCase> {};
@@ -214,12 +353,18 @@ TEST_P(Session, PrintsWhatAnInterfaceExpects) {
     const SessionCase& c = GetParam();
     ProgramCopy program;
     int exitCode = -1;
-    std::string output = program.run(c.arguments, c.input, "work", "../bin/falconte", &exitCode);
+    const std::string input = c.input;
+    std::string output =
+        input.find(PONDER) != std::string::npos
+            ? program.runPondering(c.arguments, input, &exitCode)
+            : program.run(c.arguments, input, "work", "../bin/falconte", &exitCode);
     EXPECT_EQ(exitCode, 0);
     if (c.match == EXACT)
         EXPECT_EQ(output, c.expected);
     else
-        EXPECT_TRUE(matchesPattern(output, c.expected)) << output;
+        EXPECT_TRUE(
+            matchesPattern(c.match == THINKING ? withoutThinking(output) : output, c.expected))
+            << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocol, Session, testing::ValuesIn(sessionCases), caseName<SessionCase>);
