@@ -24,14 +24,9 @@ void writeLittleEndian(uint32_t value, unsigned char* bytes) {
     bytes[3] = uint8_t(value >> 24);
 }
 
-// Next to the program first, then relative to the current directory. The joined path is not cut
-// to any length: a cut path could open some other file.
-std::FILE* openBook(const char* name) {
-    std::string besideProgram = std::string(programDir) + name;
-    std::FILE* book = std::fopen(besideProgram.c_str(), "rb");
-    if (book == nullptr) book = std::fopen(name, "rb");
-    return book;
-}
+// As the settings file: beside the program as named, beside the program it resolves to, then in
+// the current directory.
+std::FILE* openBook(const char* name) { return openBesideProgram(name, "rb"); }
 
 // A trailing partial record is ignored; a file whose size cannot be told has no records.
 int64_t countRecords(std::FILE* book) {

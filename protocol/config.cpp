@@ -98,9 +98,7 @@ void readSettings(std::FILE* file) {
 }  // namespace
 
 void readConfiguration() {
-    std::string besideProgram = std::string(programDir) + "Falconte.cfg";
-    std::FILE* file = std::fopen(besideProgram.c_str(), "r");
-    if (file == nullptr) file = std::fopen("Falconte.cfg", "r");
+    std::FILE* file = openBesideProgram("Falconte.cfg", "r");
     if (file == nullptr) {
         // An interface reads whole lines: there the message must end its own, or it swallows the
         // engine's next line. A console user sees the banner follow, which begins a new line.

@@ -1,5 +1,7 @@
 #include "protocol/gameControl.h"
 
+#include <string>
+
 int running = 1;
 int xboardMode = 0;
 int forceMode = 0;
@@ -22,6 +24,7 @@ int increment = 0;
 Move pendingMove = 0;
 char commandWord[64] = {};
 char programDir[101] = {};
+char linkedProgramDir[4097] = {};
 int32_t randomSeed = 0;
 
 Position currentPosition = {};
@@ -30,6 +33,16 @@ std::vector<Move> movesPlayed;
 std::vector<HashKey> keyHistory;
 int gamePly = 1;
 int startPly = 1;
+
+std::FILE* openBesideProgram(const char* name, const char* mode) {
+    // The joined paths are not cut to any length: a cut path could open some other file.
+    std::FILE* file = nullptr;
+    if (programDir[0] != '\0') file = std::fopen((std::string(programDir) + name).c_str(), mode);
+    if (file == nullptr && linkedProgramDir[0] != '\0')
+        file = std::fopen((std::string(linkedProgramDir) + name).c_str(), mode);
+    if (file == nullptr) file = std::fopen(name, mode);
+    return file;
+}
 
 void ensureGameRecord(int lastIndex) {
     // The search writes up to 64 keys beyond the root's ply, so keep that much room too.

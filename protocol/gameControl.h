@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "board/position.h"
@@ -29,8 +30,12 @@ extern int movesToGo;         // moves before the engine's next time control
 extern int increment;         // seconds added to the engine's clock per move
 extern Move pendingMove;      // the move playMove makes next
 extern char commandWord[64];  // the last word read from standard input
-extern char programDir[101];  // the program's directory with its separator, or empty
+extern char programDir[101];  // the program's directory as named, with its separator, or empty
 extern int32_t randomSeed;    // seed of the book choice
+
+// The directory of the program file the program's path resolves to (links followed), with its
+// separator, or empty. Settings and books beside a link to the program come first, then these.
+extern char linkedProgramDir[4097];
 
 // The current position: commands change it in place, the search gets copies.
 extern Position currentPosition;
@@ -44,6 +49,10 @@ extern int gamePly;  // the ply about to be played: 1 = white's first move
 // The ply of startPosition: undo replays movesPlayed from entry startPly - 1 and never goes back
 // beyond it. Set by every setup (startNewGame, the edit dialogue).
 extern int startPly;
+
+// Opens the named file beside the program as it was named, else beside the program file it
+// resolves to, else in the current directory; nullptr when none of them opens.
+std::FILE* openBesideProgram(const char* name, const char* mode);
 
 // Grows the record so that keyHistory[lastIndex] and movesPlayed[lastIndex] exist.
 void ensureGameRecord(int lastIndex);

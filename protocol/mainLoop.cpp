@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,31 +35,29 @@ const char BANNER[] =
     "\n-----------------------------------------------"
     "\n";
 
-// The directory of the program path, with its separator, from the first 100 characters. A path
-// without one (the program found through PATH), or a path that is a link (the installed link in
-// bin/), takes the running executable's own directory, so that an installed engine still finds
-// its files next to itself.
-void findProgramDir(const char* path) {
+// The directory of the program path as named, with its separator, from the first 100
+// characters; and the directory of the program file it resolves to, so that a program started
+// through a link (the installed link in bin/, or a link of the user's with settings of its own
+// beside it) finds files beside the link first and beside itself next. A path without a
+// separator (the program found through PATH) has only the second.
+void findProgramDirs(const char* path) {
     programDir[0] = '\0';
+    linkedProgramDir[0] = '\0';
     int cut = -1;
     for (int i = 0; path != nullptr && i < 100 && path[i] != '\0'; ++i)
         if (path[i] == '/' || path[i] == '\\') cut = i;
-    struct stat status;
-    int isLink = path != nullptr && lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
-    if (cut >= 0 && !isLink) {
+    if (cut >= 0) {
         std::memcpy(programDir, path, std::size_t(cut) + 1);
         programDir[cut + 1] = '\0';
-        return;
     }
     char executable[4096];
     ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
     if (length <= 0) return;
     executable[length] = '\0';
     char* last = std::strrchr(executable, '/');
-    // A directory that does not fit is left out rather than cut into a wrong one.
-    if (last == nullptr || last - executable + 1 > 100) return;
+    if (last == nullptr) return;
     last[1] = '\0';
-    std::strcpy(programDir, executable);
+    std::strcpy(linkedProgramDir, executable);
 }
 
 // "xboard" as the first argument.
@@ -131,7 +128,7 @@ int startNewGame(const char* board, char side, const char* castling, const char*
 void startUp(int argc, char** argv) {
     xboardMode = 0;
     pondering = 0;
-    findProgramDir(argc > 0 ? argv[0] : nullptr);
+    findProgramDirs(argc > 0 ? argv[0] : nullptr);
     allocateHashTables();
     initGeometry();
     // The settings file's message ends its line for an interface, so the mode must be known

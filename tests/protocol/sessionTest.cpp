@@ -399,6 +399,28 @@ TEST(SessionConfiguration, FoundNextToTheProgramBehindALink) {
     EXPECT_EQ(program.run("xboard", "quit\n", "work", "../links/falconte"), "");
 }
 
+// Settings beside a link of the user's come before those beside the program; a book they name
+// is looked for beside the link, then beside the program. The book shows which file was read:
+// with it the first position has a hint.
+TEST(SessionConfiguration, BesideTheLinkBeforeBesideTheProgram) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "BOOK_Start missing.obk\n");
+    fs::create_directory(program.directory / "links");
+    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
+    writeFile(program.directory / "links" / "Falconte.cfg", "BOOK_Start linked.obk\n");
+    const fs::path book = fs::path(FALCONTE_SOURCE_DIR) / "book" / "Start.obk";
+    ASSERT_TRUE(fs::exists(book));
+
+    fs::copy_file(book, program.directory / "links" / "linked.obk");
+    std::string output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
+
+    fs::rename(program.directory / "links" / "linked.obk",
+               program.directory / "bin" / "linked.obk");
+    output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
+}
+
 TEST(SessionConfiguration, BrokenFileStillStarts) {
     ProgramCopy program;
     writeFile(program.directory / "bin" / "Falconte.cfg",
