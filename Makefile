@@ -1,5 +1,6 @@
-# make run: build (Release) and start the engine.  make test: build with sanitizers, run every test.
-# make bench: build (Release) and run the benchmarks.
+# make run: build the programs (Release) and start the engine.  make test: build the programs and
+# the tests with sanitizers, run every test (needs GoogleTest).
+# make bench: build the programs (Release) and run the benchmarks.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -8,14 +9,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFALCONTE_TESTS=OFF
 	cmake --build build -j $(JOBS)
 
 run: build
 	./build/falconte
 
 test:
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFALCONTE_SANITIZE=ON
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFALCONTE_SANITIZE=ON -DFALCONTE_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 

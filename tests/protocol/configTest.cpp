@@ -124,10 +124,14 @@ TEST_P(ConfigurationKeys, SetTheSettings) {
 INSTANTIATE_TEST_SUITE_P(Configuration, ConfigurationKeys, testing::ValuesIn(configCases),
                          caseName<ConfigCase>);
 
+// Read from an empty current directory; the build puts a settings file beside the tests.
 TEST_F(ConfigurationFile, MissingEverywhereReportedWithoutLineEnd) {
-    // The current directory of the tests has no such file either.
-    ASSERT_FALSE(fs::exists("Falconte.cfg"));
-    EXPECT_EQ(read(), "Errore(manca il file Falconte.cfg)");
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    fs::current_path(directory / "cwd");
+    std::string output = read();
+    fs::current_path(previous);
+    EXPECT_EQ(output, "Errore(manca il file Falconte.cfg)");
     EXPECT_EQ(playingStyle, 1);
     EXPECT_STREQ(startBookName, "Start.obk");
 }

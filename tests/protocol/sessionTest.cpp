@@ -443,6 +443,8 @@ TEST(SessionSignals, InterruptIsIgnored) {
         dup2(fileno(output), STDOUT_FILENO);
         close(toProgram[0]);
         close(toProgram[1]);
+        // Away from the build folder, whose settings file the program would read.
+        if (chdir((program.directory / "work").c_str()) != 0) _exit(126);
         std::string binary = (program.directory / "bin" / "falconte").string();
         execl(binary.c_str(), binary.c_str(), "xboard", static_cast<char*>(nullptr));
         _exit(127);
