@@ -12,6 +12,12 @@ struct Attacker {
     int16_t square;
 };
 
+// Ordering scores of the capture generator besides the exchange value: a capture whose victim is
+// worth less than captureThreshold is not exchange-tested and keeps the first; a promotion adds
+// the second.
+constexpr int UNTESTED_CAPTURE_SCORE = -200;
+constexpr int PROMOTION_BONUS = 10000;
+
 // Scratch space of staticExchange, overwritten by every call; by colour.
 constexpr int MAX_ATTACKERS = 17;
 Attacker attackerList[2][MAX_ATTACKERS];
@@ -164,14 +170,14 @@ void addCapture(const Position& position, int from, int to, MoveList& list, int 
     if (list.count >= MAX_MOVES) return;
     ScoredMove& entry = list.entries[list.count];
     entry.move = makeMoveValue(from, to, flags, 0);
-    entry.score = -200;
+    entry.score = UNTESTED_CAPTURE_SCORE;
     if (pieceValue[position.squares[to].piece] >= captureThreshold)
         entry.score = staticExchange(to, position, position.sideToMove, from);
     if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
         // A tenth queen would have no slot in its piece list: such a promotion is not offered
-        if (position.pieceList[position.sideToMove][QUEEN].count >= 9) return;
+        if (position.pieceList[position.sideToMove][QUEEN].count >= PIECE_LIST_CAPACITY) return;
         entry.move = makeMoveValue(from, to, flags | MOVE_PROMOTION, QUEEN);
-        entry.score += 10000;
+        entry.score += PROMOTION_BONUS;
     }
     if (entry.score > captureThreshold) ++list.count;
 }

@@ -19,9 +19,6 @@ int holds(const Position& position, int file, int rank, int piece, int colour) {
     return content.piece == piece && content.colour == colour;
 }
 
-// Rank counted from the colour's own side: 0 is its first rank.
-int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
-
 // Scores one colour's pawns with the sign of that colour and fills its fields of the entry. The
 // rules are written once, in ranks seen from the colour's own side, so that black is exactly the
 // mirror image of white.

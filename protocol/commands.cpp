@@ -6,6 +6,7 @@
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "board/notation.h"
 #include "book/makeBook.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr double MAX_CLOCK_HUNDREDTHS = 2.0e9;
 constexpr int MAX_INCREMENT = 1000000;
 constexpr int MAX_MOVES_PER_CONTROL = 1000000;
-
-const char INITIAL_BOARD[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
 void levelCommand() {
     // Every argument is read before anything changes: a malformed one leaves the clock as it was,

@@ -7,6 +7,3 @@
 Move parseMove(Position position, const char* text);
 // Writes at most 7 characters and the terminator into text (a buffer of at least 8).
 void formatMove(Position position, Move move, char* text);
-
-// 1 when move is among the moves generateMoves lists for the position: makeMove takes no other.
-int isGeneratedMove(const Position& position, Move move);

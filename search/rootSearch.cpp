@@ -6,6 +6,7 @@
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "protocol/gameControl.h"
 #include "protocol/moveText.h"
 #include "search/alphaBeta.h"

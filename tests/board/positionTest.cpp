@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/position.h"
 #include "tests/board/boardTestSupport.h"
@@ -57,6 +58,44 @@ TEST(PositionRecord, CopyTakesEveryByte) {
     std::memset(&copy, 0xA5, sizeof copy);
     copyPosition(copy, original);
     EXPECT_EQ(std::memcmp(&copy, &original, sizeof copy), 0);
+}
+
+// The checker notices each kind of broken record it is meant to guard.
+struct CorruptionCase {
+    const char* name;
+    void (*corrupt)(Position&);
+};
+
+const CorruptionCase corruptionCases[] = {
+    {"StaleKey", [](Position& p) { p.key.low ^= 1; }},
+    {"WrongMaterial", [](Position& p) { p.material += 200; }},
+    {"WrongPieceCount", [](Position& p) { p.pieceCount[WHITE] += 1; }},
+    {"ListMissesAPiece", [](Position& p) { p.pieceList[WHITE][PAWN].count -= 1; }},
+    {"ListNamesAnEmptySquare", [](Position& p) { p.pieceList[WHITE][KNIGHT].squares[0] = 20; }},
+    {"WrongCheckFlag", [](Position& p) { p.inCheck = 1; }},
+    {"EmptySquareWithColour", [](Position& p) { p.squares[30].colour = WHITE; }},
+    {"BadSide", [](Position& p) { p.sideToMove = 2; }},
+};
+
+class PositionIsConsistent : public testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(PositionIsConsistent, CatchesTheFault) {
+    Position position = positionFrom(START_FIELDS);
+    ASSERT_TRUE(positionIsConsistent(position));
+    GetParam().corrupt(position);
+    EXPECT_FALSE(positionIsConsistent(position));
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionRecord, PositionIsConsistent, testing::ValuesIn(corruptionCases),
+                         caseName<CorruptionCase>);
+
+// The search mixes the phase key into its keys: the check accepts such a key only when told so.
+TEST(PositionRecord, ConsistentKeyMayCarryWhatWasMixedIn) {
+    Position position = positionFrom(START_FIELDS);
+    xorKey(position.key, phaseKeys[2]);
+    EXPECT_FALSE(positionIsConsistent(position));
+    EXPECT_TRUE(positionIsConsistent(position, phaseKeys[2]));
+    EXPECT_FALSE(positionIsConsistent(position, phaseKeys[1]));
 }
 
 }  // namespace

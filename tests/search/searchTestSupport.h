@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "board/hashKeys.h"
+#include "board/moveGen.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
-#include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
