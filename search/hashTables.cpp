@@ -7,8 +7,7 @@
 #include "eval/pawns.h"
 
 int searchAge = 0;
-uint32_t transpositionEntries = 262144;
-uint32_t pawnCacheEntries = 131072;
+uint32_t transpositionEntries = 262144;  // with the pawn cache's size, the default 8 megabytes
 TranspositionEntry* transpositionTable = nullptr;
 
 namespace {
