@@ -6,6 +6,13 @@
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
 
+namespace {
+
+// A capture must promise to bring the side to move within this margin of alpha.
+constexpr int CAPTURE_THRESHOLD_MARGIN = 66;
+
+}  // namespace
+
 Position searchPositions[MAX_PLY + 1];
 MoveList searchMoveLists[MAX_PLY];
 Move pvTable[MAX_PLY + 1][PV_LENGTH];
@@ -39,7 +46,7 @@ int quiescenceSearch(int ply, int alpha, int beta) {
     const int startAlpha = alpha;
 
     // Captures worth searching: a side far below alpha needs one that wins back the difference
-    int threshold = alpha - std::max(position.material, standPat) - 66;
+    int threshold = alpha - std::max(position.material, standPat) - CAPTURE_THRESHOLD_MARGIN;
     captureThreshold = threshold < 0 ? 0 : threshold;
     MoveList& list = searchMoveLists[ply];
     generateCaptures(position, list);
