@@ -258,11 +258,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // The move loop
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
-        int chosen = next;
-        for (int i = next + 1; i < list.count; ++i)
-            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
-        std::swap(list.entries[next], list.entries[chosen]);
-        const Move move = list.entries[next].move;
+        const Move move = pickNextMove(list, next);
 
         ++nodeCount;
         ++nodesSinceCheck;

@@ -5,6 +5,7 @@
 #include "board/captures.h"
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
+#include "search/moveOrdering.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ int quiescenceSearch(int ply, int alpha, int beta) {
     generateCaptures(position, list);
 
     for (int next = 0; next < list.count; ++next) {
-        // Partial selection: cutoffs come early, so sorting the whole list would be wasted
-        int chosen = next;
-        for (int i = next + 1; i < list.count; ++i)
-            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
-        std::swap(list.entries[next], list.entries[chosen]);
-        Move move = list.entries[next].move;
+        const Move move = pickNextMove(list, next);
 
         ++nodeCount;
         ++nodesSinceCheck;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
@@ -21,7 +20,6 @@
 
 int lastDepth = 1;
 int prevScore = 0;
-int prevPrevScore = 0;
 int ponderElapsed = 0;
 
 namespace {
@@ -226,7 +224,6 @@ Move rootSearch(Position position, int budget, int ply) {
         if (postThinking && score != SEARCH_ABORTED)
             printThinking(score, searchStart, nodeCount, iterationDepth);
         if (score == SEARCH_ABORTED || inputPending()) break;
-        prevPrevScore = prevScore;
         prevScore = score;
         lastDepth = iterationDepth;
         if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) &&

@@ -10,7 +10,6 @@
 #include "search/alphaBeta.h"
 #include "search/clock.h"
 #include "search/quiescence.h"
-#include "search/rootSearch.h"
 
 namespace {
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included

@@ -34,7 +34,6 @@ void freshSearchState(const Position& position) {
     std::memset(historyTable, 0, sizeof historyTable);
     std::memset(pvTable, 0, sizeof pvTable);
     prevScore = 0;
-    prevPrevScore = 0;
     searchAge = 0;
     lastDepth = 1;
     ponderDone = 0;

@@ -29,7 +29,7 @@ protected:
         std::memset(killerMoves, 0, sizeof killerMoves);
         std::memset(historyTable, 0, sizeof historyTable);
         std::memset(pvTable, 0, sizeof pvTable);
-        prevScore = prevPrevScore = 0;
+        prevScore = 0;
         searchAge = 1;
         lastDepth = 1;
         ponderElapsed = 0;
