@@ -230,5 +230,5 @@ void formatMove(Position position, Move move, char* text) {
     out[n] = '\0';
 
     // The program's own moves fit in 7 characters; anything longer is cut, never overrun.
-    std::snprintf(text, 8, "%s", out);
+    std::snprintf(text, 8, "%.7s", out);
 }
