@@ -82,8 +82,9 @@ void scanStraight(int square, int direction, int start, const Position& position
     }
 }
 
-}  // namespace
-
+// The exchange's scans, appending to its attacker lists: start 0 scans every direction from
+// square; any other start only the line from square through start, beyond start (an X-ray behind
+// a piece that has just captured).
 void addDiagonalAttackers(int square, int start, const Position& position) {
     if (start != 0) {
         scanDiagonal(square, directionTowards(square, start), start, position);
@@ -108,6 +109,8 @@ void addKnightAttackers(int square, const Position& position) {
             enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
     }
 }
+
+}  // namespace
 
 int staticExchange(int square, Position position, int side, int from) {
     int opponent = side ^ 1;

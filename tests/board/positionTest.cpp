@@ -19,13 +19,13 @@ TEST(PositionRecord, MovePacksFourFields) {
 }
 
 TEST(PositionRecord, CastleMaskClearsRightsOfHomeSquares) {
-    EXPECT_EQ(castleMask[0], 13);
-    EXPECT_EQ(castleMask[4], 12);
-    EXPECT_EQ(castleMask[7], 14);
-    EXPECT_EQ(castleMask[56], 7);
-    EXPECT_EQ(castleMask[60], 3);
-    EXPECT_EQ(castleMask[63], 11);
-    EXPECT_EQ(castleMask[27], 15);
+    EXPECT_EQ(castleMask[A1], 13);
+    EXPECT_EQ(castleMask[E1], 12);
+    EXPECT_EQ(castleMask[H1], 14);
+    EXPECT_EQ(castleMask[A8], 7);
+    EXPECT_EQ(castleMask[E8], 3);
+    EXPECT_EQ(castleMask[H8], 11);
+    EXPECT_EQ(castleMask[D4], 15);
 }
 
 TEST(PositionRecord, EmptySquareHasNoColour) {
