@@ -19,8 +19,7 @@ inline constexpr PositionText INITIAL_POSITION = {INITIAL_BOARD, 'w', "KQkq", "-
 constexpr Square NO_SQUARE = -1;
 
 // The square its first two characters name ("e4" is 28), or NO_SQUARE when they are not a file
-// letter a..h and a rank digit 1..8. Nothing beyond the terminator is read; later characters are
-// not looked at.
+// letter a..h and a rank digit 1..8. Reads two characters at most, and none past the terminator.
 constexpr Square squareFromText(const char* text) {
     if (text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') return NO_SQUARE;
     return makeSquare(text[0] - 'a', text[1] - '1');

@@ -7,13 +7,13 @@ namespace {
 
 constexpr int UNCASTLED_PENALTY = 10;
 constexpr int RIGHTS_LOST_PENALTY = 20;  // uncastled in the opening with no right left
-// Wing weakness above these marks danger levels 1 and 2; only level 2 counts: then each line an
-// enemy piece has on a square of the king's zone costs the penalty, while the enemy's first queen
-// stands closer to the king than QUEEN_NEAR.
+// A wing weakness above these bounds is danger level 1 or 2. Only level 2 counts, and only while
+// the enemy's first queen stands fewer than QUEEN_NEAR_DISTANCE king steps from the king: then
+// every line an enemy piece has on a square of the king's zone costs ATTACK_LINE_PENALTY.
 constexpr int DANGER_WEAKNESS = 12;
 constexpr int HIGH_DANGER_WEAKNESS = 25;
 constexpr int HIGH_DANGER = 2;
-constexpr int QUEEN_NEAR = 3;
+constexpr int QUEEN_NEAR_DISTANCE = 3;
 constexpr int ATTACK_LINE_PENALTY = 30;
 
 int dangerLevel(int weakness) {
@@ -112,7 +112,7 @@ int kingSafety(const Position& position, const PawnEntry& entry) {
         // Lines on the weakened king when the enemy queen is close
         const PieceList& queens = position.pieceList[enemy][QUEEN];
         if (level == HIGH_DANGER && queens.count > 0 &&
-            kingDistance[kings[colour]][queens.squares[0]] < QUEEN_NEAR) {
+            kingDistance[kings[colour]][queens.squares[0]] < QUEEN_NEAR_DISTANCE) {
             int zone[9];
             const int zoneSize = kingZone(kings[colour], zone);
             for (int i = 0; i < zoneSize; ++i)

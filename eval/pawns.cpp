@@ -18,7 +18,7 @@ constexpr int BACKWARD_PENALTY = 8;    // no own pawn beside or behind it on a n
 constexpr int CONTESTED_PENALTY = 4;   // backward, and an enemy pawn blocks or guards its advance
 constexpr int ISOLATED_PENALTY = 10;   // no own pawn on a next file at all
 // Passed pawns: each rank beyond the second is worth this much per game phase; protected by an
-// own pawn, as much again per phase before the endgame.
+// own pawn, as much again for each phase still ahead before the endgame.
 constexpr int PASSED_STEP = 11;
 // Two passed pawns on next files on the sixth or seventh rank, from this phase on: the bonus per
 // phase beyond the one before it.

@@ -31,10 +31,11 @@ int emergencyTime = 0;
 
 namespace {
 
-// The table stores depths in half plies, one more than the depth below it.
+// The table counts depths in half plies: a node stores one more than its half plies, a
+// quiescence result 0.
 constexpr int HALF_PLY = ONE_PLY / 2;
 // The null move is tried only while the side to move's material is above beta less this margin.
-// Style 2 reduces it one ply more from this depth on.
+// Style 2 reduces the null move by one ply more from this depth on.
 constexpr int NULL_MOVE_MATERIAL_MARGIN = 100;
 constexpr int STYLE_2_DEEPER_NULL_DEPTH = 6 * ONE_PLY;
 // Internal iterative deepening at principal-variation nodes without a hash move: deeper than
