@@ -12,6 +12,12 @@ struct Attacker {
     int16_t square;
 };
 
+// Ordering scores of the capture generator besides the exchange value: a capture whose victim is
+// worth less than captureThreshold is not exchange-tested and keeps the first; a promotion adds
+// the second.
+constexpr int UNTESTED_CAPTURE_SCORE = -200;
+constexpr int PROMOTION_BONUS = 10000;
+
 // Scratch space of staticExchange, overwritten by every call; by colour.
 constexpr int MAX_ATTACKERS = 17;
 Attacker attackerList[2][MAX_ATTACKERS];
@@ -76,8 +82,9 @@ void scanStraight(int square, int direction, int start, const Position& position
     }
 }
 
-}  // namespace
-
+// The exchange's scans, appending to its attacker lists: start 0 scans every direction from
+// square; any other start only the line from square through start, beyond start (an X-ray behind
+// a piece that has just captured).
 void addDiagonalAttackers(int square, int start, const Position& position) {
     if (start != 0) {
         scanDiagonal(square, directionTowards(square, start), start, position);
@@ -102,6 +109,8 @@ void addKnightAttackers(int square, const Position& position) {
             enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
     }
 }
+
+}  // namespace
 
 int staticExchange(int square, Position position, int side, int from) {
     int opponent = side ^ 1;
@@ -164,14 +173,14 @@ void addCapture(const Position& position, int from, int to, MoveList& list, int 
     if (list.count >= MAX_MOVES) return;
     ScoredMove& entry = list.entries[list.count];
     entry.move = makeMoveValue(from, to, flags, 0);
-    entry.score = -200;
+    entry.score = UNTESTED_CAPTURE_SCORE;
     if (pieceValue[position.squares[to].piece] >= captureThreshold)
         entry.score = staticExchange(to, position, position.sideToMove, from);
     if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
         // A tenth queen would have no slot in its piece list: such a promotion is not offered
-        if (position.pieceList[position.sideToMove][QUEEN].count >= 9) return;
+        if (position.pieceList[position.sideToMove][QUEEN].count >= PIECE_LIST_CAPACITY) return;
         entry.move = makeMoveValue(from, to, flags | MOVE_PROMOTION, QUEEN);
-        entry.score += 10000;
+        entry.score += PROMOTION_BONUS;
     }
     if (entry.score > captureThreshold) ++list.count;
 }

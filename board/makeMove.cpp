@@ -1,5 +1,7 @@
 #include "board/makeMove.h"
 
+#include <cassert>
+
 #include "board/attacks.h"
 #include "board/geometry.h"
 #include "board/hashKeys.h"
@@ -21,6 +23,10 @@ inline void removeSquare(PieceList& list, int square) {
     list.squares[i] = list.squares[--list.count];
 }
 
+bool holds(const Position& position, int square, int piece, int colour) {
+    return position.squares[square].piece == piece && position.squares[square].colour == colour;
+}
+
 struct CastleSquares {
     int kingTo;
     int mustBeEmpty[3];
@@ -33,17 +39,16 @@ struct CastleSquares {
 
 // clang-format off
 constexpr CastleSquares castleSquares[4] = {
-//  to   must be empty       not attacked  rook     castles
-    { 6, { 5,  6,  0}, 2,     5,           7,  5,  WHITE},  // e1-g1
-    { 2, { 1,  2,  3}, 3,     3,           0,  3,  WHITE},  // e1-c1
-    {62, {61, 62,  0}, 2,    61,          63, 61,  BLACK},  // e8-g8
-    {58, {57, 58, 59}, 3,    59,          56, 59,  BLACK},  // e8-c8
+//  to  must be empty     not attacked  rook      castles
+    {G1, {F1, G1,  0}, 2,  F1,          H1, F1,  WHITE},  // e1-g1
+    {C1, {B1, C1, D1}, 3,  D1,          A1, D1,  WHITE},  // e1-c1
+    {G8, {F8, G8,  0}, 2,  F8,          H8, F8,  BLACK},  // e8-g8
+    {C8, {B8, C8, D8}, 3,  D8,          A8, D8,  BLACK},  // e8-c8
 };
 // clang-format on
 
-}  // namespace
-
-int makeMove(Position& position, Move move) {
+// makeMove without its debug checks.
+int makeMoveInPlace(Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int flags = moveFlags(move);
@@ -117,7 +122,7 @@ int makeMove(Position& position, Move move) {
         int promotion = movePromotion(move);
         PieceList& promoted = position.pieceList[side][promotion];
         // A tenth piece of one kind has no slot; the generator never offers such a promotion
-        if (promoted.count >= 9) return 0;
+        if (promoted.count >= PIECE_LIST_CAPACITY) return 0;
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
         position.squares[to].piece = int8_t(promotion);
         promoted.squares[promoted.count++] = int8_t(to);
@@ -178,6 +183,31 @@ int makeMove(Position& position, Move move) {
     return 1;
 }
 
+#ifndef NDEBUG
+// What the holder has mixed into the key: the difference from the key derived from scratch.
+HashKey mixedInKey(const Position& position) {
+    Position derived = position;
+    HashKey key = derivePosition(derived);
+    xorKey(key, position.key);
+    return key;
+}
+#endif
+
+}  // namespace
+
+int makeMove(Position& position, Move move) {
+#ifdef NDEBUG
+    return makeMoveInPlace(position, move);
+#else
+    // The move carries whatever was mixed into the key along unchanged.
+    const HashKey mixedIn = mixedInKey(position);
+    assert(positionIsConsistent(position, mixedIn));
+    const int legal = makeMoveInPlace(position, move);
+    assert(!legal || positionIsConsistent(position, mixedIn));
+    return legal;
+#endif
+}
+
 int makeCapture(Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
@@ -210,7 +240,7 @@ int makeCapture(Position& position, Move move) {
         ++position.pieceCount[side];
         // The capture generator never offers a tenth piece of one kind; the guard keeps a
         // stray move from writing past the list
-        if (promoted.count < 9) promoted.squares[promoted.count++] = int8_t(to);
+        if (promoted.count < PIECE_LIST_CAPACITY) promoted.squares[promoted.count++] = int8_t(to);
         removeSquare(position.pieceList[side][PAWN], to);
     }
 
@@ -233,9 +263,9 @@ int mateStatus(const Position& position) {
     for (int i = 0; i < list.count; ++i) {
         Position trial;
         copyPosition(trial, position);
-        if (makeMove(trial, list.entries[i].move)) return 0;
+        if (makeMove(trial, list.entries[i].move)) return NO_MATE;
     }
-    return isInCheck(position, position.sideToMove) ? 1 : 2;
+    return isInCheck(position, position.sideToMove) ? CHECKMATE : STALEMATE;
 }
 
 void sortMoves(ScoredMove* first, ScoredMove* last) {
@@ -249,4 +279,53 @@ void sortMoves(ScoredMove* first, ScoredMove* last) {
         }
         *slot = taken;
     }
+}
+
+int positionIsConsistent(const Position& position, HashKey mixedIn) {
+    if (position.sideToMove != WHITE && position.sideToMove != BLACK) return 0;
+    if (position.castleRights < 0 || position.castleRights > 15) return 0;
+    if (position.epSquare < 0 || position.epSquare > 63) return 0;
+
+    // Every list entry names a square holding that piece, and no square is listed twice
+    int listed[64] = {};
+    for (int colour = BLACK; colour <= WHITE; ++colour)
+        for (int piece = EMPTY; piece <= KING; ++piece) {
+            const PieceList& list = position.pieceList[colour][piece];
+            if (list.count < 0 || list.count > PIECE_LIST_CAPACITY ||
+                (piece == EMPTY && list.count != 0))
+                return 0;
+            for (int i = 0; i < list.count; ++i) {
+                int square = list.squares[i];
+                if (square < 0 || square > 63 || !holds(position, square, piece, colour)) return 0;
+                if (listed[square]++) return 0;
+            }
+        }
+    for (int square = 0; square < 64; ++square) {
+        SquareContent content = position.squares[square];
+        if (content.piece == EMPTY) {
+            if (content.colour != NO_COLOR) return 0;
+        } else if (!listed[square] || content.piece < PAWN || content.piece > KING) {
+            return 0;
+        }
+    }
+    for (int colour = BLACK; colour <= WHITE; ++colour)
+        if (position.pieceList[colour][KING].count != 1) return 0;
+
+    // Counts, material and key as derived from scratch
+    Position derived = position;
+    HashKey key = derivePosition(derived);
+    xorKey(key, mixedIn);
+    if (!(key == position.key)) return 0;
+    if (derived.material != position.material) return 0;
+    if (derived.pieceCount[BLACK] != position.pieceCount[BLACK] ||
+        derived.pieceCount[WHITE] != position.pieceCount[WHITE])
+        return 0;
+    if (position.inCheck != isInCheck(position, position.sideToMove)) return 0;
+    return 1;
+}
+
+int isLegalMove(const Position& position, Move move) {
+    if (!isGeneratedMove(position, move)) return 0;
+    Position copy = position;
+    return makeMove(copy, move);
 }

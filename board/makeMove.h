@@ -1,15 +1,33 @@
-// Making moves in place (copy-make: there is no unmake), check and mate tests, move sorting.
+// Making moves in place (copy-make: there is no unmake), check and mate tests, move sorting, and
+// the check of the position record's invariants that makeMove keeps.
 #pragma once
 
 #include "board/position.h"
 
+// What mateStatus answers.
+constexpr int NO_MATE = 0;  // a legal move exists
+constexpr int CHECKMATE = 1;
+constexpr int STALEMATE = 2;
+
 // 1 when the move is legal; after 0 the position is half-changed and must be dropped.
-// The move must come from generateMoves for this very position.
+// The move must come from generateMoves for this very position. Builds without NDEBUG check
+// positionIsConsistent before the move and after a legal one.
 int makeMove(Position& position, Move move);
 // The quiescence search's light make: no key, no castling rights, no legality or check test.
 int makeCapture(Position& position, Move move);
 int isInCheck(const Position& position, int colour);
-// 0 a legal move exists, 1 checkmate, 2 stalemate.
+// 1 when move is generated for the position and makeMove accepts it there. A move kept from an
+// earlier search or position (a hint, a ponder result) must pass this before it is offered or
+// played: being generated alone lets a pinned piece or a king walking into check through.
+int isLegalMove(const Position& position, Move move);
+// NO_MATE, CHECKMATE or STALEMATE.
 int mateStatus(const Position& position);
 // Stable insertion sort into descending score of the run first..last, both inclusive.
 void sortMoves(ScoredMove* first, ScoredMove* last);
+
+// 1 when the record's invariants hold: one king a side first in its list, lists matching the
+// board, counts, material and the check flag as derivePosition and isInCheck would give them, and
+// the key equal to the derived one XOR mixedIn. mixedIn is what the holder of the position has
+// mixed into its key on purpose: nothing for a game position; in the search the phase key, and
+// below a null move the en-passant key that the null move leaves in place.
+int positionIsConsistent(const Position& position, HashKey mixedIn = {0, 0});

@@ -76,7 +76,7 @@ void addMove(const Position& position, int from, int to, MoveList& list, int fla
         const int scores[4] = {QUEEN_PROMOTION_SCORE, ROOK_PROMOTION_SCORE, BISHOP_PROMOTION_SCORE,
                                KNIGHT_PROMOTION_SCORE};
         for (int i = 0; i < 4; ++i) {
-            if (lists[promotions[i]].count >= 9) continue;
+            if (lists[promotions[i]].count >= PIECE_LIST_CAPACITY) continue;
             list.entries[list.count++] = {base | Move(promotions[i]) << 24, scores[i]};
         }
     }
@@ -171,10 +171,19 @@ void generateMoves(const Position& position, MoveList& list) {
     addStepMoves(position, king, kingTargets[king], list);
     int rights = position.castleRights;
     if (side == WHITE) {
-        if (rights & WHITE_KING_SIDE) addMove(position, 4, 6, list, MOVE_CASTLE);
-        if (rights & WHITE_QUEEN_SIDE) addMove(position, 4, 2, list, MOVE_CASTLE);
+        if (rights & WHITE_KING_SIDE) addMove(position, E1, G1, list, MOVE_CASTLE);
+        if (rights & WHITE_QUEEN_SIDE) addMove(position, E1, C1, list, MOVE_CASTLE);
     } else {
-        if (rights & BLACK_KING_SIDE) addMove(position, 60, 62, list, MOVE_CASTLE);
-        if (rights & BLACK_QUEEN_SIDE) addMove(position, 60, 58, list, MOVE_CASTLE);
+        if (rights & BLACK_KING_SIDE) addMove(position, E8, G8, list, MOVE_CASTLE);
+        if (rights & BLACK_QUEEN_SIDE) addMove(position, E8, C8, list, MOVE_CASTLE);
     }
+}
+
+int isGeneratedMove(const Position& position, Move move) {
+    if (move == 0) return 0;
+    MoveList list;
+    generateMoves(position, list);
+    for (int i = 0; i < list.count; ++i)
+        if (list.entries[i].move == move) return 1;
+    return 0;
 }

@@ -9,6 +9,20 @@
 // Squares run a1 = 0 ... h8 = 63: square = rank * 8 + file.
 using Square = int;
 
+// clang-format off
+// Square names, rank 1 first as the numbers run.
+enum : Square {
+    A1, B1, C1, D1, E1, F1, G1, H1,
+    A2, B2, C2, D2, E2, F2, G2, H2,
+    A3, B3, C3, D3, E3, F3, G3, H3,
+    A4, B4, C4, D4, E4, F4, G4, H4,
+    A5, B5, C5, D5, E5, F5, G5, H5,
+    A6, B6, C6, D6, E6, F6, G6, H6,
+    A7, B7, C7, D7, E7, F7, G7, H7,
+    A8, B8, C8, D8, E8, F8, G8, H8,
+};
+// clang-format on
+
 // Piece codes.
 constexpr int EMPTY = 0;
 constexpr int PAWN = 1;
@@ -52,6 +66,9 @@ constexpr int movePromotion(Move move) { return int(move >> 24 & 0xFF); }
 
 constexpr int fileOf(Square square) { return square & 7; }
 constexpr int rankOf(Square square) { return square >> 3; }
+constexpr Square makeSquare(int file, int rank) { return rank * 8 + file; }
+// The rank counted from the colour's own side: 0 is its first rank, 7 its last.
+constexpr int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
 
 // A Zobrist key: two unsigned 32-bit halves, low first. As one number: high * 2^32 + low.
 struct HashKey {
@@ -66,9 +83,13 @@ struct SquareContent {
 };
 constexpr SquareContent EMPTY_SQUARE = {EMPTY, NO_COLOR};
 
+// Room in one piece list: eight pawns, or nine queens after promotions. Nothing makes a tenth
+// piece of one kind and colour: the generators offer no such promotion and set-ups refuse it.
+constexpr int PIECE_LIST_CAPACITY = 9;
+
 struct PieceList {
     int8_t count;
-    int8_t squares[9];  // room for eight pawns or nine queens
+    int8_t squares[PIECE_LIST_CAPACITY];
 };
 
 // Copied whole for every move tried: there is no unmake, so it stays a plain record.
@@ -90,10 +111,11 @@ struct Position {
 
 static_assert(sizeof(Position) == 20 * 16 + 4 && offsetof(Position, key) + 4 == 20 * 16);
 
-// A whole copy in sixteen-byte moves: the string-copy instruction compilers pick for a record of
-// this size costs more than the copy itself, and copy-make copies one per move tried. Each move
-// is a fixed-size memcpy, so records at any 4-byte boundary (the search stack packs them 324
-// bytes apart) are copied without alignment assumptions.
+// A whole copy in sixteen-byte moves, for the scratch copies of the legality tests (the
+// generator's check filter, mateStatus) and perft, where the string-copy instruction compilers
+// pick for a record of this size costs more than the copy itself. Each move is a fixed-size
+// memcpy, so records at any 4-byte boundary (an array of them packs them 324 bytes apart) are
+// copied without alignment assumptions. The search copies its stack entries by assignment.
 inline void copyPosition(Position& to, const Position& from) {
     auto* target = reinterpret_cast<unsigned char*>(&to);
     const auto* source = reinterpret_cast<const unsigned char*>(&from);
@@ -127,12 +149,12 @@ inline constexpr int pieceValue[7] = {
 constexpr std::array<int, 64> buildCastleMask() {
     std::array<int, 64> mask{};
     for (int square = 0; square < 64; ++square) mask[square] = 15;
-    mask[0] = 13;   // a1
-    mask[4] = 12;   // e1
-    mask[7] = 14;   // h1
-    mask[56] = 7;   // a8
-    mask[60] = 3;   // e8
-    mask[63] = 11;  // h8
+    mask[A1] = 13;
+    mask[E1] = 12;
+    mask[H1] = 14;
+    mask[A8] = 7;
+    mask[E8] = 3;
+    mask[H8] = 11;
     return mask;
 }
 inline constexpr std::array<int, 64> castleMask = buildCastleMask();

@@ -7,6 +7,17 @@
 
 namespace {
 
+// A mate to drive towards: the base score counts this many times, then the lone king's square in
+// the rule's table and the distances between the pieces and the kings, each distance weighted.
+constexpr int MATING_BASE_FACTOR = 4;
+constexpr int HEAVY_PIECE_DISTANCE_WEIGHT = 30;   // queen or rook against a lone king
+constexpr int HEAVY_KINGS_DISTANCE_FACTOR = 2;    // the kings' distance counts this often
+constexpr int MINOR_PIECES_DISTANCE_WEIGHT = 20;  // two minor pieces against a lone king
+constexpr int MINOR_KINGS_DISTANCE_FACTOR = 3;
+constexpr int QUADRANT_BONUS = 300;  // bishop and knight: the lone king in a bishop's corner block
+// A side with at most a minor piece and no pawns against pawns cannot win: marked down by this.
+constexpr int LONE_MINOR_PENALTY = 650;
+
 using SquareTable = std::array<int, 64>;
 constexpr SquareTable fromDrawing(const SquareTable& drawn) {  // drawing: rank 8 first
     SquareTable bySquare{};
@@ -52,8 +63,8 @@ constexpr SquareTable darkCornerTable = fromDrawing({
     100,  90,  80,  70,  60,  50,  40,  30,  // 1
 });
 // clang-format on
-static_assert(darkCornerTable[0] == 100 && darkCornerTable[56] == 30);  // a1, a8
-static_assert(edgeTable[27] == 0 && cornerTable[63] == 500);            // d4, h8
+static_assert(darkCornerTable[A1] == 100 && darkCornerTable[A8] == 30);
+static_assert(edgeTable[D4] == 0 && cornerTable[H8] == 500);
 
 // +1 when square k lies in one of the two 4 x 4 corner blocks of the bishop's square colour
 // (a1 and h8 for a dark square, a8 and h1 for a light one), else -1.
@@ -89,11 +100,15 @@ int evaluateEndgame(const Position& position, int base, int& value) {
     if (w + b < 4 && noPawns && (queens > 0 || rooks > 0)) {
         const int piece = queens > 0 ? QUEEN : ROOK;
         if (white[piece].count > 0)
-            value = 4 * base + edgeTable[bk] -
-                    30 * (roughDistance(bk, white[piece].squares[0]) + 2 * roughDistance(wk, bk));
+            value =
+                MATING_BASE_FACTOR * base + edgeTable[bk] -
+                HEAVY_PIECE_DISTANCE_WEIGHT * (roughDistance(bk, white[piece].squares[0]) +
+                                               HEAVY_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk));
         else
-            value = 4 * base - edgeTable[wk] +
-                    30 * (roughDistance(wk, black[piece].squares[0]) + 2 * roughDistance(wk, bk));
+            value =
+                MATING_BASE_FACTOR * base - edgeTable[wk] +
+                HEAVY_PIECE_DISTANCE_WEIGHT * (roughDistance(wk, black[piece].squares[0]) +
+                                               HEAVY_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk));
         return 1;
     }
 
@@ -102,14 +117,18 @@ int evaluateEndgame(const Position& position, int base, int& value) {
     // white's own king to its bishop, but the lone white king to black's bishop.
     if (oneStrong && noPawns && queens == 0 && rooks == 0 && knights == 0 && bishops > 0) {
         if (w == 3)
-            value = 4 * base + cornerTable[bk] -
-                    20 * (3 * roughDistance(wk, bk) + roughDistance(bk, white[BISHOP].squares[0]) +
-                          roughDistance(bk, white[BISHOP].squares[1])) -
+            value = MATING_BASE_FACTOR * base + cornerTable[bk] -
+                    MINOR_PIECES_DISTANCE_WEIGHT *
+                        (MINOR_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk) +
+                         roughDistance(bk, white[BISHOP].squares[0]) +
+                         roughDistance(bk, white[BISHOP].squares[1])) -
                     roughDistance(wk, white[BISHOP].squares[0]);
         else
-            value = 4 * base - cornerTable[wk] +
-                    20 * (3 * roughDistance(wk, bk) + roughDistance(wk, black[BISHOP].squares[0]) +
-                          roughDistance(wk, black[BISHOP].squares[1])) +
+            value = MATING_BASE_FACTOR * base - cornerTable[wk] +
+                    MINOR_PIECES_DISTANCE_WEIGHT *
+                        (MINOR_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk) +
+                         roughDistance(wk, black[BISHOP].squares[0]) +
+                         roughDistance(wk, black[BISHOP].squares[1])) +
                     roughDistance(wk, black[BISHOP].squares[0]);
         return 1;
     }
@@ -118,16 +137,18 @@ int evaluateEndgame(const Position& position, int base, int& value) {
     if (oneStrong && noPawns && queens == 0 && rooks == 0 && bishops > 0 && knights > 0) {
         if (w == 3) {
             const int bishop = white[BISHOP].squares[0];
-            value = 4 * base + darkCornerTable[bk] -
-                    20 * (3 * roughDistance(wk, bk) + roughDistance(bk, bishop) +
-                          roughDistance(bk, white[KNIGHT].squares[0])) -
-                    roughDistance(wk, bishop) + 300 * quadrantSign(bk, bishop);
+            value = MATING_BASE_FACTOR * base + darkCornerTable[bk] -
+                    MINOR_PIECES_DISTANCE_WEIGHT *
+                        (MINOR_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk) +
+                         roughDistance(bk, bishop) + roughDistance(bk, white[KNIGHT].squares[0])) -
+                    roughDistance(wk, bishop) + QUADRANT_BONUS * quadrantSign(bk, bishop);
         } else {
             const int bishop = black[BISHOP].squares[0];
-            value = 4 * base - darkCornerTable[wk] +
-                    20 * (3 * roughDistance(wk, bk) + roughDistance(wk, bishop) +
-                          roughDistance(wk, black[KNIGHT].squares[0])) +
-                    roughDistance(wk, bishop) - 300 * quadrantSign(wk, bishop);
+            value = MATING_BASE_FACTOR * base - darkCornerTable[wk] +
+                    MINOR_PIECES_DISTANCE_WEIGHT *
+                        (MINOR_KINGS_DISTANCE_FACTOR * roughDistance(wk, bk) +
+                         roughDistance(wk, bishop) + roughDistance(wk, black[KNIGHT].squares[0])) +
+                    roughDistance(wk, bishop) - QUADRANT_BONUS * quadrantSign(wk, bishop);
         }
         return 1;
     }
@@ -143,11 +164,11 @@ int evaluateEndgame(const Position& position, int base, int& value) {
     const int blackHeavy = black[QUEEN].count + black[ROOK].count;
     if (w < 3 && b < 3 && whiteHeavy == 0 && blackHeavy == 0) {
         if (white[PAWN].count == 0 && black[PAWN].count > 0) {
-            value = base - 650;
+            value = base - LONE_MINOR_PENALTY;
             return 1;
         }
         if (black[PAWN].count == 0 && white[PAWN].count > 0) {
-            value = base + 650;
+            value = base + LONE_MINOR_PENALTY;
             return 1;
         }
     }

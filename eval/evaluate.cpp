@@ -11,6 +11,18 @@ int pieceSquareTable[2][7][64];
 
 namespace {
 
+constexpr int TEMPO = 15;  // for the side to move
+// Each piece (knight to queen) more than the opponent, on top of its material: a piece given for
+// pawns costs this much besides. By playingStyle.
+constexpr int STYLE_1_PIECE_BONUS = 300;
+constexpr int STYLE_2_PIECE_BONUS = 100;
+// A phase holds while both the pawns and the pieces (kings included) number more than its bound;
+// below the last bound the endgame begins.
+constexpr int PHASE_0_BOUND = 12;
+constexpr int PHASE_1_BOUND = 8;
+constexpr int PHASE_2_BOUND = 6;
+constexpr int LAST_DEVELOPMENT_PHASE = 1;  // the development terms count up to this phase
+
 // clang-format off
 // Source rows as drawn, rank 8 first: index 0 is a8, 7 is h8, 56 is a1, 63 is h1. Index s holds
 // the black value of square s, index s ^ 56 the white value.
@@ -138,11 +150,12 @@ static_assert(bishopTable[0] == -10 && bishopTable[7] == -5 && rookTable[56] == 
 // The whole evaluation, white's view; terms is filled only when the prober asks for it.
 inline int evaluateWhite(const Position& position, EvalTerms* terms) {
     // Material and tempo
-    int total = position.sideToMove == WHITE ? position.material + 15 : -position.material - 15;
+    int total =
+        position.sideToMove == WHITE ? position.material + TEMPO : -position.material - TEMPO;
     if (terms != nullptr) *terms = EvalTerms{total, 0, 0, 0, 0, 0, 0, 0, 0};
 
     // Endgame rules decide some material configurations on their own
-    if (gamePhase == 3) {
+    if (gamePhase == ENDGAME_PHASE) {
         int value = 0;
         if (evaluateEndgame(position, total, value)) {
             if (terms != nullptr) {
@@ -154,8 +167,8 @@ inline int evaluateWhite(const Position& position, EvalTerms* terms) {
     }
 
     // Style: a piece more than the opponent is worth more than its material
-    int style =
-        (playingStyle == 1 ? 300 : 100) * (position.pieceCount[WHITE] - position.pieceCount[BLACK]);
+    int style = (playingStyle == 1 ? STYLE_1_PIECE_BONUS : STYLE_2_PIECE_BONUS) *
+                (position.pieceCount[WHITE] - position.pieceCount[BLACK]);
     total += style;
 
     // Pawn structure
@@ -164,7 +177,7 @@ inline int evaluateWhite(const Position& position, EvalTerms* terms) {
     total += entry.pawnScore + passed;
 
     // Development
-    int development = gamePhase <= 1 ? developmentTerms(position) : 0;
+    int development = gamePhase <= LAST_DEVELOPMENT_PHASE ? developmentTerms(position) : 0;
     total += development;
 
     // King safety
@@ -192,20 +205,22 @@ void setGamePhase(const Position& position) {
     // Counts of pawns and of pieces; both must reach a phase's bound
     int pawns = position.pieceList[WHITE][PAWN].count + position.pieceList[BLACK][PAWN].count;
     int pieces = position.pieceCount[WHITE] + position.pieceCount[BLACK];
-    if (pawns > 12 && pieces > 12)
-        gamePhase = 0;
-    else if (pawns > 8 && pieces > 8)
+    if (pawns > PHASE_0_BOUND && pieces > PHASE_0_BOUND)
+        gamePhase = OPENING_PHASE;
+    else if (pawns > PHASE_1_BOUND && pieces > PHASE_1_BOUND)
         gamePhase = 1;
-    else if (pawns > 6 && pieces > 6)
+    else if (pawns > PHASE_2_BOUND && pieces > PHASE_2_BOUND)
         gamePhase = 2;
     else
-        gamePhase = 3;
+        gamePhase = ENDGAME_PHASE;
 
     setPhaseTables(gamePhase);
 }
 
 void setPhaseTables(int phase) {
-    gamePhase = phase < 0 ? 0 : phase > 3 ? 3 : phase;
+    gamePhase = phase < OPENING_PHASE   ? OPENING_PHASE
+                : phase > ENDGAME_PHASE ? ENDGAME_PHASE
+                                        : phase;
     // Piece-square tables of the phase, one lookup per piece in the evaluation
     const int* sources[7] = {nullptr,
                              pawnTable[gamePhase],

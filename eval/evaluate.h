@@ -3,7 +3,11 @@
 
 #include "board/position.h"
 
-// Written only by setGamePhase: 0 opening .. 3 endgame, fixed for a whole search.
+// Game phases run from the opening to the endgame as material leaves the board.
+constexpr int OPENING_PHASE = 0;
+constexpr int ENDGAME_PHASE = 3;
+
+// Written only by setGamePhase: OPENING_PHASE .. ENDGAME_PHASE, fixed for a whole search.
 extern int gamePhase;
 // 1 or 2, from the configuration key "STILE"; read by the evaluation and the search.
 extern int playingStyle;
@@ -11,7 +15,8 @@ extern int playingStyle;
 extern int pieceSquareTable[2][7][64];
 
 void setGamePhase(const Position& position);
-// Sets gamePhase to phase (0..3) and builds its piece-square tables; setGamePhase ends with it.
+// Sets gamePhase to phase (clamped to the phases) and builds its piece-square tables;
+// setGamePhase ends with it.
 void setPhaseTables(int phase);
 int evaluate(const Position& position);
 

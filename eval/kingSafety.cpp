@@ -5,7 +5,20 @@
 
 namespace {
 
-int dangerLevel(int weakness) { return weakness > 25 ? 2 : weakness > 12 ? 1 : 0; }
+constexpr int UNCASTLED_PENALTY = 10;
+constexpr int RIGHTS_LOST_PENALTY = 20;  // uncastled in the opening with no right left
+// A wing weakness above these bounds is danger level 1 or 2. Only level 2 counts, and only while
+// the enemy's first queen stands fewer than QUEEN_NEAR_DISTANCE king steps from the king: then
+// every line an enemy piece has on a square of the king's zone costs ATTACK_LINE_PENALTY.
+constexpr int DANGER_WEAKNESS = 12;
+constexpr int HIGH_DANGER_WEAKNESS = 25;
+constexpr int HIGH_DANGER = 2;
+constexpr int QUEEN_NEAR_DISTANCE = 3;
+constexpr int ATTACK_LINE_PENALTY = 30;
+
+int dangerLevel(int weakness) {
+    return weakness > HIGH_DANGER_WEAKNESS ? HIGH_DANGER : weakness > DANGER_WEAKNESS ? 1 : 0;
+}
 
 // Walks from square along (df, dr) past empty squares and the other colour's pieces; returns 1
 // when the first piece of colour is one that bears on square along this line.
@@ -14,7 +27,7 @@ int lineCounts(int square, const Position& position, int colour, int df, int dr,
     int rank = rankOf(square) + dr;
     for (int distance = 1; file >= 0 && file <= 7 && rank >= 0 && rank <= 7;
          ++distance, file += df, rank += dr) {
-        const SquareContent& content = position.squares[rank * 8 + file];
+        const SquareContent& content = position.squares[makeSquare(file, rank)];
         if (content.piece == EMPTY || content.colour != colour) continue;
         const int piece = content.piece;
         if (piece == QUEEN || piece == (diagonal ? BISHOP : ROOK)) return 1;
@@ -36,7 +49,7 @@ int kingZone(int king, int zone[9]) {
             const int rank = rankOf(king) + dr;
             if (file < 0 || file > 7 || rank < 0 || rank > 7) continue;
             if (df == 0 && dr == 0 && rank == 0) continue;
-            zone[count++] = rank * 8 + file;
+            zone[count++] = makeSquare(file, rank);
         }
     return count;
 }
@@ -68,7 +81,7 @@ int kingSafety(const Position& position, const PawnEntry& entry) {
     // Piece-square values of the kings, in every phase
     int total =
         pieceSquareTable[WHITE][KING][kings[WHITE]] - pieceSquareTable[BLACK][KING][kings[BLACK]];
-    if (gamePhase == 3) return total;
+    if (gamePhase == ENDGAME_PHASE) return total;
 
     for (int colour = BLACK; colour <= WHITE; ++colour) {
         const int sign = colour == WHITE ? 1 : -1;
@@ -78,8 +91,9 @@ int kingSafety(const Position& position, const PawnEntry& entry) {
                                            : BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
         // Castling
         if (!castled) {
-            total -= sign * 10;
-            if (gamePhase == 0 && !(position.castleRights & rights)) total -= sign * 20;
+            total -= sign * UNCASTLED_PENALTY;
+            if (gamePhase == OPENING_PHASE && !(position.castleRights & rights))
+                total -= sign * RIGHTS_LOST_PENALTY;
         }
         // Wings: a castled king pays for its own wing, an uncastled one for both, and the wing
         // looked at last sets the danger level
@@ -97,11 +111,12 @@ int kingSafety(const Position& position, const PawnEntry& entry) {
         }
         // Lines on the weakened king when the enemy queen is close
         const PieceList& queens = position.pieceList[enemy][QUEEN];
-        if (level == 2 && queens.count > 0 && kingDistance[kings[colour]][queens.squares[0]] < 3) {
+        if (level == HIGH_DANGER && queens.count > 0 &&
+            kingDistance[kings[colour]][queens.squares[0]] < QUEEN_NEAR_DISTANCE) {
             int zone[9];
             const int zoneSize = kingZone(kings[colour], zone);
             for (int i = 0; i < zoneSize; ++i)
-                total -= sign * 30 * countAttackLines(zone[i], position, enemy);
+                total -= sign * ATTACK_LINE_PENALTY * countAttackLines(zone[i], position, enemy);
         }
     }
     return total;

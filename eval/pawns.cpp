@@ -5,22 +5,48 @@
 #include "board/geometry.h"
 #include "board/hashKeys.h"
 #include "eval/evaluate.h"
-#include "search/hashTables.h"
 
+uint32_t pawnCacheEntries = 131072;  // what the hash sizing gives for the default 8 megabytes
 PawnEntry* pawnCache = nullptr;
 
 namespace {
+
+// Weights of the pawn structure, for one pawn unless said otherwise.
+constexpr int SIDE_BY_SIDE_BONUS = 2;  // an own pawn beside it, looked for on the right only
+constexpr int DOUBLED_PENALTY = 3;     // each pair of own pawns on one file
+constexpr int BACKWARD_PENALTY = 8;    // no own pawn beside or behind it on a next file
+constexpr int CONTESTED_PENALTY = 4;   // backward, and an enemy pawn blocks or guards its advance
+constexpr int ISOLATED_PENALTY = 10;   // no own pawn on a next file at all
+// Passed pawns: each rank beyond the second is worth this much per game phase; protected by an
+// own pawn, as much again for each phase still ahead before the endgame.
+constexpr int PASSED_STEP = 11;
+// Two passed pawns on next files on the sixth or seventh rank, from this phase on: the bonus per
+// phase beyond the one before it.
+constexpr int CONNECTED_PASSED_PHASE = 2;
+constexpr int CONNECTED_PASSED_BONUS = 200;
+constexpr int UNMOVED_WING_PENALTY = 20;  // endgame: three pawns of a wing still at home
+// Holes in the king's pawn shield, by file from the a- or f-file: wing weakness, not score. An
+// own pawn one square further up still covers half of it.
+constexpr int SHIELD_HOLE_WEIGHT[3] = {10, 20, 10};
+
+// The passed-pawn terms that depend on the pieces.
+constexpr int ROOK_BEHIND_PASSED_PENALTY = 30;   // the enemy's first rook behind the pawn
+constexpr int QUEEN_BEHIND_PASSED_PENALTY = 15;  // the enemy's first queen behind the pawn
+// The enemy king more than this many files away: the passed step per rank and phase, divided.
+constexpr int FAR_KING_FILES = 3;
+constexpr int FAR_KING_DIVISOR = 2;
+// A lone enemy king catches the pawn only when the ranks the pawn still has to go are at least
+// its distance to the promotion square plus this margin; otherwise the passed step, multiplied.
+constexpr int KING_CATCH_MARGIN = 2;
+constexpr int UNSTOPPABLE_FACTOR = 2;
 
 PawnEntry scratchEntry;  // used while no cache is allocated
 
 int holds(const Position& position, int file, int rank, int piece, int colour) {
     if (file < 0 || file > 7 || rank < 0 || rank > 7) return 0;
-    const SquareContent& content = position.squares[rank * 8 + file];
+    const SquareContent& content = position.squares[makeSquare(file, rank)];
     return content.piece == piece && content.colour == colour;
 }
-
-// Rank counted from the colour's own side: 0 is its first rank.
-int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
 
 // Scores one colour's pawns with the sign of that colour and fills its fields of the entry. The
 // rules are written once, in ranks seen from the colour's own side, so that black is exactly the
@@ -51,7 +77,7 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
         ownHalfOpen &= uint8_t(~(1 << f));
 
         // Side by side: only the right-hand neighbour, so each pair counts once
-        if (holds(position, f + 1, r, PAWN, colour)) score += 2;
+        if (holds(position, f + 1, r, PAWN, colour)) score += SIDE_BY_SIDE_BONUS;
 
         // Doubled, backward, isolated: compared with every other own pawn
         int backward = 1;
@@ -61,7 +87,7 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
             const int ft = fileOf(own.squares[j]);
             const int rrt = relativeRank(rankOf(own.squares[j]), colour);
             if (j > i && ft == f) {
-                score -= 3;
+                score -= DOUBLED_PENALTY;
                 ++marks;
             }
             if (ft == f - 1 || ft == f + 1) {
@@ -70,14 +96,14 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
             }
         }
         if (backward) {
-            score -= 8;
+            score -= BACKWARD_PENALTY;
             ++marks;
             // Its advance is contested: an enemy pawn in front, or one that attacks the square
             // in front
             if (holds(position, f, r + ahead, PAWN, enemy) ||
                 (rr < 6 && (holds(position, f - 1, r + 2 * ahead, PAWN, enemy) ||
                             holds(position, f + 1, r + 2 * ahead, PAWN, enemy)))) {
-                score -= 4;
+                score -= CONTESTED_PENALTY;
                 ++marks;
             }
         } else {
@@ -85,7 +111,7 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
             enemyHalfOpen &= uint8_t(~(1 << f));
         }
         if (isolated) {
-            score -= 10;
+            score -= ISOLATED_PENALTY;
             ++marks;
         }
 
@@ -97,15 +123,15 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
             if (ft >= f - 1 && ft <= f + 1 && rrt > rr) passed = 0;
         }
         if (passed) {
-            score += (rr - 1) * gamePhase * 11;
+            score += (rr - 1) * gamePhase * PASSED_STEP;
             passedFiles |= uint8_t(1 << f);
-            if (gamePhase < 3 && (holds(position, f + 1, r - ahead, PAWN, colour) ||
-                                  holds(position, f - 1, r - ahead, PAWN, colour)))
-                score += (3 - gamePhase) * (rr - 1) * 11;
+            if (gamePhase < ENDGAME_PHASE && (holds(position, f + 1, r - ahead, PAWN, colour) ||
+                                              holds(position, f - 1, r - ahead, PAWN, colour)))
+                score += (ENDGAME_PHASE - gamePhase) * (rr - 1) * PASSED_STEP;
             // Deliberately order-dependent: only the later pawn of an adjacent pair is paid
-            if (gamePhase >= 2 && rr >= 5) {
+            if (gamePhase >= CONNECTED_PASSED_PHASE && rr >= 5) {
                 if (farPassedFiles & ((1 << f) >> 1 | (1 << f) << 1))
-                    score += (gamePhase - 1) * 200;
+                    score += (gamePhase - (CONNECTED_PASSED_PHASE - 1)) * CONNECTED_PASSED_BONUS;
                 farPassedFiles |= 1 << f;
             }
         }
@@ -134,16 +160,16 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
     }
 
     const int homeRank = colour == WHITE ? 1 : 6;  // rank 2 for white, 7 for black
-    if (gamePhase == 3) {
+    if (gamePhase == ENDGAME_PHASE) {
         // Three pawns of a wing still at home
         if (holds(position, 5, homeRank, PAWN, colour) &&
             holds(position, 6, homeRank, PAWN, colour) &&
             holds(position, 7, homeRank, PAWN, colour))
-            score -= 20;
+            score -= UNMOVED_WING_PENALTY;
         if (holds(position, 0, homeRank, PAWN, colour) &&
             holds(position, 1, homeRank, PAWN, colour) &&
             holds(position, 2, homeRank, PAWN, colour))
-            score -= 20;
+            score -= UNMOVED_WING_PENALTY;
     } else {
         // Holes in the king's pawn shield: weakness only, not score. They belong to this king
         // position, and the entry keeps them for every later position with the same pawns.
@@ -157,13 +183,12 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
             wing = queenWing;
         }
         if (firstFile >= 0) {
-            static const int holeWeight[3] = {10, 20, 10};
             for (int k = 0; k < 3; ++k) {
                 const int file = firstFile + k;
                 if (holds(position, file, homeRank, PAWN, colour)) continue;
-                entry.wingWeakness[wing] += uint8_t(holeWeight[k]);
+                entry.wingWeakness[wing] += uint8_t(SHIELD_HOLE_WEIGHT[k]);
                 if (!holds(position, file, homeRank + ahead, PAWN, colour))
-                    entry.wingWeakness[wing] += uint8_t(holeWeight[k] / 2);
+                    entry.wingWeakness[wing] += uint8_t(SHIELD_HOLE_WEIGHT[k] / 2);
             }
         }
     }
@@ -229,7 +254,7 @@ int passedPawnTerms(const Position& position, const PawnEntry& entry) {
             // The most advanced pawn of the file, scanning from the far side
             int s = -1;
             for (int rr = 6; rr >= 1 && s < 0; --rr) {
-                int square = (colour == WHITE ? rr : 7 - rr) * 8 + f;
+                int square = makeSquare(f, relativeRank(rr, colour));
                 if (position.squares[square].piece == PAWN) s = square;
             }
             // Only a stale entry of another structure could point at a file without such a pawn
@@ -238,19 +263,19 @@ int passedPawnTerms(const Position& position, const PawnEntry& entry) {
             // An enemy rook or queen behind the pawn holds it back
             if (rooks.count > 0 && fileOf(rooks.squares[0]) == f &&
                 relativeRank(rankOf(rooks.squares[0]), colour) < rr)
-                total -= sign * 30;
+                total -= sign * ROOK_BEHIND_PASSED_PENALTY;
             if (queens.count > 0 && fileOf(queens.squares[0]) == f &&
                 relativeRank(rankOf(queens.squares[0]), colour) < rr)
-                total -= sign * 15;
+                total -= sign * QUEEN_BEHIND_PASSED_PENALTY;
             // The enemy king is far away
             const int kingFile = fileOf(enemyKing);
-            if (kingFile > f + 3 || kingFile < f - 3)
-                total += sign * ((rr - 1) * 11 * gamePhase / 2);
+            if (kingFile > f + FAR_KING_FILES || kingFile < f - FAR_KING_FILES)
+                total += sign * ((rr - 1) * PASSED_STEP * gamePhase / FAR_KING_DIVISOR);
             // The lone enemy king cannot catch it (the side to move is not looked at)
             if (position.pieceCount[enemy] == 1) {
-                const int promotion = (colour == WHITE ? 56 : 0) + f;
-                if (7 - rr < kingDistance[enemyKing][promotion] + 2)
-                    total += sign * 2 * (rr - 1) * 11 * gamePhase;
+                const int promotion = (colour == WHITE ? A8 : A1) + f;
+                if (7 - rr < kingDistance[enemyKing][promotion] + KING_CATCH_MARGIN)
+                    total += sign * UNSTOPPABLE_FACTOR * (rr - 1) * PASSED_STEP * gamePhase;
             }
         }
     }

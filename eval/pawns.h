@@ -14,10 +14,10 @@ constexpr int BLACK_KING_WING = 2;
 constexpr int BLACK_QUEEN_WING = 3;
 
 // clang-format off
-// Outpost squares by index i: white c5 d5 e5 f5 c6 d6 e6 f6, black c4 d4 e4 f4 c3 d3 e3 f3.
+// Outpost squares by index i, [colour][i].
 inline constexpr int outpostSquares[2][8] = {
-    {26, 27, 28, 29, 18, 19, 20, 21},  // BLACK
-    {34, 35, 36, 37, 42, 43, 44, 45},  // WHITE
+    {C4, D4, E4, F4, C3, D3, E3, F3},  // BLACK
+    {C5, D5, E5, F5, C6, D6, E6, F6},  // WHITE
 };
 inline constexpr int outpostWeight[8] = {4, 5, 5, 4, 3, 6, 6, 3};
 // clang-format on
@@ -38,8 +38,10 @@ struct PawnEntry {
 };
 static_assert(sizeof(PawnEntry) == 20);
 
-// pawnCacheEntries entries (search/hashTables.h), allocated and freed with the transposition
-// table; an entry is trusted only when its checkKey matches. Filled by evaluate.
+// pawnCacheEntries entries, a power of two, at least 2: sized, allocated and freed together with
+// the transposition table by the hash tables; an entry is trusted only when its checkKey matches.
+// Filled by evaluate.
+extern uint32_t pawnCacheEntries;
 extern PawnEntry* pawnCache;
 
 // phaseKeys[gamePhase] mixed with the keys of every pawn on its square.

@@ -6,6 +6,7 @@
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "board/notation.h"
 #include "book/makeBook.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
@@ -25,8 +26,6 @@ constexpr int MAX_MOVES_PER_CONTROL = 1000000;
 // Counters of a position text beyond these belong to no game; such a pair is read and ignored.
 constexpr int MAX_HALFMOVE_CLOCK = 10000;
 constexpr int MAX_MOVE_NUMBER = 10000;
-
-const char INITIAL_BOARD[] = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 
 void levelCommand() {
     // Every argument is read before anything changes: a malformed one leaves the clock as it was,

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "board/notation.h"
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"
 #include "protocol/inputPolling.h"
@@ -32,25 +33,12 @@ void boardText(const Position& position, char* text) {
     text[n] = '\0';
 }
 
+// An upper-case piece letter places that piece, X empties the square; -1 for anything else.
 int placedPiece(char letter) {
-    switch (letter) {
-        case 'P':
-            return PAWN;
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-        case 'K':
-            return KING;
-        case 'X':
-            return EMPTY;
-        default:
-            return -1;
-    }
+    if (letter == 'X') return EMPTY;
+    int colour = NO_COLOR;
+    int piece = pieceFromLetter(letter, colour);
+    return piece != EMPTY && colour == WHITE ? piece : -1;
 }
 
 void finishEdit(const Position& edited) {
@@ -100,10 +88,8 @@ void editPosition() {
                 return;
             default: {
                 int piece = placedPiece(word[0]);
-                char file = word[1];
-                char rank = file ? word[2] : '\0';
-                if (piece < 0 || file < 'a' || file > 'h' || rank < '1' || rank > '8') break;
-                int square = (file - 'a') + 8 * (rank - '1');
+                int square = squareFromText(word + 1);
+                if (piece < 0 || square == NO_SQUARE) break;
                 edited.squares[square] =
                     piece == EMPTY ? EMPTY_SQUARE : SquareContent{int8_t(piece), int8_t(colour)};
                 break;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "protocol/gameControl.h"
 #include "protocol/moveText.h"
 #include "search/clock.h"

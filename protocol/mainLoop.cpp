@@ -8,6 +8,9 @@
 #include <ctime>
 
 #include "board/geometry.h"
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "board/notation.h"
 #include "book/book.h"
 #include "protocol/commands.h"
 #include "protocol/config.h"
@@ -138,7 +141,7 @@ void startUp(int argc, char** argv) {
     randomSeed = -int32_t(std::time(nullptr));
     readCommandLine(argc, argv);
     if (xboardMode == 0) std::fputs(BANNER, stdout);
-    startNewGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
+    startNewGame(INITIAL_BOARD, 'w', "KQkq", "-");
 }
 
 void mainLoopPass() {

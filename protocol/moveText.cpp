@@ -5,6 +5,7 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
+#include "board/notation.h"
 
 namespace {
 
@@ -48,34 +49,12 @@ int castlingSide(const char* text) {
     return 0;
 }
 
-int promotionFromUpper(char c) {
-    switch (c) {
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-        default:
-            return 0;
-    }
-}
-
-int promotionFromLower(char c) {
-    switch (c) {
-        case 'n':
-            return KNIGHT;
-        case 'b':
-            return BISHOP;
-        case 'r':
-            return ROOK;
-        case 'q':
-            return QUEEN;
-        default:
-            return 0;
-    }
+// The piece a promotion letter names when written in the case of colour's board letters: upper
+// case after '=' (e8=Q), lower case in the coordinate form (e7e8q). 0 for any other character.
+int promotionFromLetter(char c, int colour) {
+    int letterColour = NO_COLOR;
+    int piece = pieceFromLetter(c, letterColour);
+    return letterColour == colour && piece >= KNIGHT && piece <= QUEEN ? piece : 0;
 }
 
 // Reads the characters after the piece letter into the criteria.
@@ -92,7 +71,7 @@ void readSquares(const char* text, int length, int i, Criteria& criteria) {
                 i += 2;
             }
         } else if (c == '=') {
-            int promotion = promotionFromUpper(at(text, length, i + 1));
+            int promotion = promotionFromLetter(at(text, length, i + 1), WHITE);
             if (promotion) criteria.promotion = promotion;
             return;
         } else if (isSquareAt(text, length, i)) {
@@ -102,7 +81,7 @@ void readSquares(const char* text, int length, int i, Criteria& criteria) {
             } else {
                 criteria.origin = criteria.target;
                 criteria.target = squareAt(text, length, i);
-                int promotion = promotionFromLower(at(text, length, i + 2));
+                int promotion = promotionFromLetter(at(text, length, i + 2), BLACK);
                 if (promotion) {
                     criteria.promotion = promotion;
                     i += 3;
@@ -140,19 +119,6 @@ int isLegal(const Position& position, Move move) {
 
 }  // namespace
 
-int isGeneratedMove(const Position& position, Move move) {
-    if (move == 0) return 0;
-    MoveList list;
-    generateMoves(position, list);
-    for (int i = 0; i < list.count; ++i)
-        if (list.entries[i].move == move) return 1;
-    return 0;
-}
-
-int isLegalMove(const Position& position, Move move) {
-    return isGeneratedMove(position, move) && isLegal(position, move);
-}
-
 Move parseMove(Position position, const char* text) {
     if (text == nullptr) return 0;
     // Nothing beyond the first few characters matters; bounding the length keeps every look
@@ -170,26 +136,13 @@ Move parseMove(Position position, const char* text) {
         criteria.origin = base + 4;
         criteria.target = base + (side == 1 ? 6 : 2);
     } else {
-        int start = 1;
-        switch (first) {
-            case 'N':
-                criteria.piece = KNIGHT;
-                break;
-            case 'B':
-                criteria.piece = BISHOP;
-                break;
-            case 'R':
-                criteria.piece = ROOK;
-                break;
-            case 'Q':
-                criteria.piece = QUEEN;
-                break;
-            case 'K':
-                criteria.piece = KING;
-                break;
-            default:
-                start = 0;
-                break;
+        // A piece is named by its upper-case letter; a pawn move has no letter.
+        int colour = NO_COLOR;
+        int piece = pieceFromLetter(first, colour);
+        int start = 0;
+        if (colour == WHITE && piece >= KNIGHT) {
+            criteria.piece = piece;
+            start = 1;
         }
         readSquares(text, length, start, criteria);
     }
@@ -273,9 +226,9 @@ void formatMove(Position position, Move move, char* text) {
     Position after = position;
     if (isGeneratedMove(position, move) && makeMove(after, move) &&
         isInCheck(after, after.sideToMove))
-        out[n++] = mateStatus(after) == 1 ? '#' : '+';
+        out[n++] = mateStatus(after) == CHECKMATE ? '#' : '+';
     out[n] = '\0';
 
     // The program's own moves fit in 7 characters; anything longer is cut, never overrun.
-    std::snprintf(text, 8, "%s", out);
+    std::snprintf(text, 8, "%.7s", out);
 }

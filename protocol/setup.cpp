@@ -2,6 +2,7 @@
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "board/notation.h"
 #include "protocol/gameControl.h"
 
 namespace {
@@ -9,21 +10,6 @@ namespace {
 // The longest board text of a legal position: eight characters a rank and seven slashes.
 constexpr int MAX_BOARD_CHARACTERS = 71;
 constexpr int MAX_CASTLING_CHARACTERS = 4;
-
-int pieceFromLetter(char letter, int& colour) {
-    const char* const letters = "pnbrqk";
-    for (int piece = PAWN; piece <= KING; ++piece) {
-        if (letter == letters[piece - 1]) {
-            colour = BLACK;
-            return piece;
-        }
-        if (letter == letters[piece - 1] - 'a' + 'A') {
-            colour = WHITE;
-            return piece;
-        }
-    }
-    return EMPTY;
-}
 
 // The board text, rank 8 first. Whatever would land beyond the h-file or below the first rank
 // is skipped, so no text can write outside the 64 squares.
@@ -76,9 +62,8 @@ int readCastling(const char* castling) {
 }
 
 int readEnPassant(const char* enPassant) {
-    if (enPassant[0] < 'a' || enPassant[0] > 'h') return 0;  // '-' and anything else: none
-    if (enPassant[1] < '1' || enPassant[1] > '8') return 0;
-    return (enPassant[0] - 'a') + 8 * (enPassant[1] - '1');
+    int square = squareFromText(enPassant);
+    return square == NO_SQUARE ? 0 : square;  // '-' and anything else: none
 }
 
 bool holds(const Position& position, int square, int piece, int colour) {
@@ -119,7 +104,7 @@ bool playable(const Position& position) {
         SquareContent content = position.squares[square];
         if (content.colour == NO_COLOR) continue;
         if (content.piece == PAWN && (square < 8 || square >= 56)) return false;
-        if (++counts[content.colour][content.piece] > 9) return false;
+        if (++counts[content.colour][content.piece] > PIECE_LIST_CAPACITY) return false;
     }
     return counts[WHITE][KING] == 1 && counts[BLACK][KING] == 1;
 }
@@ -162,45 +147,5 @@ int setupPosition(const char* board, char side, const char* castling, const char
     keyHistory[gamePly] = position.key;
     startPosition = position;
     currentPosition = position;
-    return 1;
-}
-
-int positionIsConsistent(const Position& position) {
-    if (position.sideToMove != WHITE && position.sideToMove != BLACK) return 0;
-    if (position.castleRights < 0 || position.castleRights > 15) return 0;
-    if (position.epSquare < 0 || position.epSquare > 63) return 0;
-
-    // Every list entry names a square holding that piece, and no square is listed twice
-    int listed[64] = {};
-    for (int colour = BLACK; colour <= WHITE; ++colour)
-        for (int piece = EMPTY; piece <= KING; ++piece) {
-            const PieceList& list = position.pieceList[colour][piece];
-            if (list.count < 0 || list.count > 9 || (piece == EMPTY && list.count != 0)) return 0;
-            for (int i = 0; i < list.count; ++i) {
-                int square = list.squares[i];
-                if (square < 0 || square > 63 || !holds(position, square, piece, colour)) return 0;
-                if (listed[square]++) return 0;
-            }
-        }
-    for (int square = 0; square < 64; ++square) {
-        SquareContent content = position.squares[square];
-        if (content.piece == EMPTY) {
-            if (content.colour != NO_COLOR) return 0;
-        } else if (!listed[square] || content.piece < PAWN || content.piece > KING) {
-            return 0;
-        }
-    }
-    for (int colour = BLACK; colour <= WHITE; ++colour)
-        if (position.pieceList[colour][KING].count != 1) return 0;
-
-    // Counts, material and key as derived from scratch
-    Position derived = position;
-    HashKey key = derivePosition(derived);
-    if (!(key == position.key)) return 0;
-    if (derived.material != position.material) return 0;
-    if (derived.pieceCount[BLACK] != position.pieceCount[BLACK] ||
-        derived.pieceCount[WHITE] != position.pieceCount[WHITE])
-        return 0;
-    if (position.inCheck != isInCheck(position, position.sideToMove)) return 0;
     return 1;
 }

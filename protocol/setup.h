@@ -13,10 +13,6 @@ int buildPosition(Position& position, const char* board, char side, const char* 
 // and changes nothing when buildPosition refuses it.
 int setupPosition(const char* board, char side, const char* castling, const char* enPassant);
 
-// 1 when the record's invariants hold: one king a side first in its list, lists matching the
-// board, counts, material and key as derivePosition would give them.
-int positionIsConsistent(const Position& position);
-
 // The "edit" dialogue: piece placements read word by word until a word beginning with '.'. A
 // position that buildPosition refuses is reported and the game stays as it was.
 void editPosition();

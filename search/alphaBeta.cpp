@@ -22,7 +22,7 @@ int startIteration = 1;
 int32_t searchStart = 0;
 int allottedTime = 0;
 int maxTime = 0;
-int checkInterval = 600;
+int checkInterval = CHECK_INTERVAL;
 int failMark = 0;
 int ponderExtension = 0;
 int historyBase = 0;
@@ -31,7 +31,32 @@ int emergencyTime = 0;
 
 namespace {
 
-int storedDepth(int depth) { return depth / 32 + 1; }
+// The table counts depths in half plies: a node stores one more than its half plies, a
+// quiescence result 0.
+constexpr int HALF_PLY = ONE_PLY / 2;
+// The null move is tried only while the side to move's material is above beta less this margin.
+// Style 2 reduces the null move by one ply more from this depth on.
+constexpr int NULL_MOVE_MATERIAL_MARGIN = 100;
+constexpr int STYLE_2_DEEPER_NULL_DEPTH = 6 * ONE_PLY;
+// Internal iterative deepening at principal-variation nodes without a hash move: deeper than
+// this, a search this much shallower finds the move to try first.
+constexpr int IID_MIN_DEPTH = 2 * ONE_PLY;
+constexpr int IID_REDUCTION = 2 * ONE_PLY;
+// Futility: a move after which the side to move stays below alpha even with the margin loses a
+// ply; the wide margin from two plies of depth on, and from the third iteration on only.
+constexpr int FUTILITY_WIDE_DEPTH = 2 * ONE_PLY;
+constexpr int FUTILITY_WIDE_MARGIN = 666;
+constexpr int FUTILITY_NARROW_MARGIN = 66;
+constexpr int FUTILITY_FIRST_ITERATION = 3;
+// From this iteration on the root watches its first move: more time when it falls by the margin
+// once a quarter of the time has passed (a ponder search may ask at most MAX_PONDER_EXTENSIONS
+// times), and a fail low returns at once.
+constexpr int ROOT_WATCH_ITERATION = 4;
+constexpr int FALLING_SCORE_MARGIN = 30;
+constexpr int FALLING_TIME_DIVISOR = 4;  // a quarter of the allotted time
+constexpr int MAX_PONDER_EXTENSIONS = 2;
+
+int storedDepth(int depth) { return depth / HALF_PLY + 1; }
 int wholePlies(int depth) { return depth & ~(ONE_PLY - 1); }
 
 // A principal-variation node's window is at least as wide as the root's, seen from its side.
@@ -61,12 +86,12 @@ int mustStop() {
 
 // The root's first move came back worse: more time while it is still affordable.
 void extendTimeIfFalling(int score) {
-    if (allottedTime >= maxTime || score > prevScore - 30) return;
+    if (allottedTime >= maxTime || score > prevScore - FALLING_SCORE_MARGIN) return;
     int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
-    if (elapsed < allottedTime / 4) return;
+    if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
     if (!pondering)
         allottedTime *= 2;
-    else if (ponderExtension < 2)
+    else if (ponderExtension < MAX_PONDER_EXTENSIONS)
         ++ponderExtension;
 }
 
@@ -83,7 +108,7 @@ void updateKillersAndHistory(const Position& position, Move move, int depth) {
 int nullMoveAllowed(const Position& position, int ply, int beta, int nullMoveUseful) {
     return nullMoveReduction != 0 && ply > 0 && !position.inCheck && nullMoveUseful &&
            ply < MAX_PLY - 1 && position.pieceCount[position.sideToMove] > 1 &&
-           position.lastMove != 0 && position.material > beta - 100;
+           position.lastMove != 0 && position.material > beta - NULL_MOVE_MATERIAL_MARGIN;
 }
 
 int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
@@ -102,7 +127,7 @@ int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
                 searchPositions[ply - 1].material == child.material &&
                 parent.squares[to].piece != PAWN,
             threat != 0,
-            (flags & MOVE_PAWN) && (to >= 48 || to <= 15),
+            (flags & MOVE_PAWN) && (to >= A7 || to <= H2),  // either side's seventh or last rank
         };
         const int amounts[5] = {checkExtension, singleReplyExtension, recaptureExtension,
                                 threatExtension, pawnPushExtension};
@@ -168,7 +193,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
 
     // Null move
     const int reduction =
-        nullMoveReduction + (playingStyle == 2 && depth >= 6 * ONE_PLY ? ONE_PLY : 0);
+        nullMoveReduction + (playingStyle == 2 && depth >= STYLE_2_DEEPER_NULL_DEPTH ? ONE_PLY : 0);
     if (nullMoveAllowed(position, ply, beta, nullMoveUseful)) {
         ++nodeCount;
         Position& child = searchPositions[ply + 1];
@@ -200,12 +225,12 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // Principal-variation nodes and internal iterative deepening
     const int pvNode = isPvNode(alpha, beta, ply);
     hashMove = nodeHashMove;
-    if (pvNode && nodeHashMove == 0 && depth > 2 * ONE_PLY) {
+    if (pvNode && nodeHashMove == 0 && depth > IID_MIN_DEPTH) {
         searchPositions[ply + 1] = position;
-        int score = alphaBetaSearch(alpha, beta, depth - 2 * ONE_PLY, ply + 1);
+        int score = alphaBetaSearch(alpha, beta, depth - IID_REDUCTION, ply + 1);
         if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
         if (score <= alpha) {
-            score = alphaBetaSearch(-MATE_SCORE, beta, depth - 2 * ONE_PLY, ply + 1);
+            score = alphaBetaSearch(-MATE_SCORE, beta, depth - IID_REDUCTION, ply + 1);
             if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
         }
         hashMove = pvTable[ply + 1][0];
@@ -226,18 +251,15 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         }
     } else {
         futile = depth < futilityDepth && depth >= ONE_PLY && !position.inCheck &&
-                 !position.extended && iterationDepth > 2;
-        futilityMargin = depth >= 2 * ONE_PLY ? 666 : 66;
+                 !position.extended && iterationDepth >= FUTILITY_FIRST_ITERATION;
+        futilityMargin =
+            depth >= FUTILITY_WIDE_DEPTH ? FUTILITY_WIDE_MARGIN : FUTILITY_NARROW_MARGIN;
     }
 
     // The move loop
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
-        int chosen = next;
-        for (int i = next + 1; i < list.count; ++i)
-            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
-        std::swap(list.entries[next], list.entries[chosen]);
-        const Move move = list.entries[next].move;
+        const Move move = pickNextMove(list, next);
 
         ++nodeCount;
         ++nodesSinceCheck;
@@ -281,7 +303,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
 
         // The root's first move: more time when it falls, and a fail low returns at once so
         // that the root search can widen the window
-        if (ply == 0 && firstMove && iterationDepth > 3) {
+        if (ply == 0 && firstMove && iterationDepth >= ROOT_WATCH_ITERATION) {
             extendTimeIfFalling(score);
             if (score <= alpha) {
                 failMark = -1;

@@ -21,6 +21,11 @@ constexpr int pawnPushExtension = 48;     // a pawn move to the seventh or eight
 constexpr int nullMoveReduction = 128;    // taken from a null move besides its own ply
 constexpr int futilityDepth = 192;        // futility reductions only below this depth
 
+// Moves between two looks at the clock and the input: reading the clock costs far more than a
+// node. Fewer when the clock runs short.
+constexpr int CHECK_INTERVAL = 600;
+constexpr int SHORT_TIME_CHECK_INTERVAL = 50;
+
 // Search control state: written by the root search, read by every node.
 extern int rootAlpha;  // window of the current root call
 extern int rootBeta;

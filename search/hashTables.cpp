@@ -7,8 +7,7 @@
 #include "eval/pawns.h"
 
 int searchAge = 0;
-uint32_t transpositionEntries = 262144;
-uint32_t pawnCacheEntries = 131072;
+uint32_t transpositionEntries = 262144;  // with the pawn cache's size, the default 8 megabytes
 TranspositionEntry* transpositionTable = nullptr;
 
 namespace {
@@ -16,7 +15,16 @@ namespace {
 static_assert(sizeof(TranspositionEntry) == 20, "the sizing counts 20 bytes per entry");
 
 constexpr uint32_t BYTES_PER_ENTRY = 20;
+constexpr uint32_t BYTES_PER_MEGABYTE = 1000000;
 constexpr int MAX_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
+// The pawn cache is sized first, from a third of the budget.
+constexpr uint32_t PAWN_CACHE_BUDGET_DIVISOR = 3;
+// Stored values fit 16 bits within this bound; stored depths fit a byte.
+constexpr int MAX_STORED_VALUE = 32000;
+constexpr int MAX_STORED_DEPTH = 255;
+// An entry at most this much shallower (four plies in stored half plies) that stayed below beta
+// tells a null move it will not reach beta either.
+constexpr int NULL_MOVE_USEFUL_MARGIN = 8;
 
 // The counts of the tables actually in use, so that a failed allocation can put the public
 // counts back and they never describe more memory than exists.
@@ -44,13 +52,13 @@ int matches(const TranspositionEntry& entry, HashKey key) {
 int computeHashSizes(int megabytes, uint32_t& ttEntries, uint32_t& pawnEntries) {
     if (megabytes < 1 || megabytes > MAX_MEGABYTES) return 0;
     // Cache size
-    uint32_t bytes = uint32_t(megabytes) * 1000000u;
-    uint32_t pawn = powerBelow(bytes / 60);
+    uint32_t bytes = uint32_t(megabytes) * BYTES_PER_MEGABYTE;
+    uint32_t pawn = powerBelow(bytes / (PAWN_CACHE_BUDGET_DIVISOR * BYTES_PER_ENTRY));
     // Transposition table from what is left
     uint32_t tt = powerBelow((bytes - pawn * BYTES_PER_ENTRY) / BYTES_PER_ENTRY);
     // Trade half the pawn cache for a doubled table when that still fits. Done in 64 bits: in
     // 32 bits the sum wraps from about 3356 megabytes on and the doubling would overshoot.
-    if (uint64_t(pawn) * 10 + uint64_t(tt) * 40 < bytes) {
+    if (uint64_t(pawn) * (BYTES_PER_ENTRY / 2) + uint64_t(tt) * (2 * BYTES_PER_ENTRY) < bytes) {
         tt *= 2;
         pawn /= 2;
     }
@@ -120,18 +128,20 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
         bound = EXACT_SCORE;
         value = score;
     }
-    // Clamp to 16 bits: beyond +-32000 only the bound that stays true survives
-    if (value >= 32000) {
+    // Clamp to 16 bits: beyond the bound only the bound that stays true survives
+    if (value >= MAX_STORED_VALUE) {
         if (bound == UPPER_BOUND) return;
         bound = LOWER_BOUND;
-        value = 32000;
-    } else if (value <= -32000) {
+        value = MAX_STORED_VALUE;
+    } else if (value <= -MAX_STORED_VALUE) {
         if (bound == LOWER_BOUND) return;
         bound = UPPER_BOUND;
-        value = -32000;
+        value = -MAX_STORED_VALUE;
     }
     // A depth beyond the byte would wrap to a shallow one; the deepest storable depth is kept.
-    uint8_t storedDepth = uint8_t(depth < 0 ? 0 : depth > 255 ? 255 : depth);
+    uint8_t storedDepth = uint8_t(depth < 0                  ? 0
+                                  : depth > MAX_STORED_DEPTH ? MAX_STORED_DEPTH
+                                                             : depth);
 
     TranspositionEntry* bucket = bucketOf(key);
     TranspositionEntry& slot0 = bucket[0];
@@ -175,8 +185,8 @@ int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nu
         return NO_VALUE;
     }
     // A search at most four plies shallower already stayed below beta: a null move will too
-    if (entry->depth >= depth - 8 && (entry->bound == UPPER_BOUND || entry->bound == EXACT_SCORE) &&
-        entry->value < beta)
+    if (entry->depth >= depth - NULL_MOVE_USEFUL_MARGIN &&
+        (entry->bound == UPPER_BOUND || entry->bound == EXACT_SCORE) && entry->value < beta)
         nullMoveUseful = 0;
     threat = entry->threat;
     move = entry->move;

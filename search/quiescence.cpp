@@ -5,6 +5,14 @@
 #include "board/captures.h"
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
+#include "search/moveOrdering.h"
+
+namespace {
+
+// A capture must promise to bring the side to move within this margin of alpha.
+constexpr int CAPTURE_THRESHOLD_MARGIN = 66;
+
+}  // namespace
 
 Position searchPositions[MAX_PLY + 1];
 MoveList searchMoveLists[MAX_PLY];
@@ -39,18 +47,13 @@ int quiescenceSearch(int ply, int alpha, int beta) {
     const int startAlpha = alpha;
 
     // Captures worth searching: a side far below alpha needs one that wins back the difference
-    int threshold = alpha - std::max(position.material, standPat) - 66;
+    int threshold = alpha - std::max(position.material, standPat) - CAPTURE_THRESHOLD_MARGIN;
     captureThreshold = threshold < 0 ? 0 : threshold;
     MoveList& list = searchMoveLists[ply];
     generateCaptures(position, list);
 
     for (int next = 0; next < list.count; ++next) {
-        // Partial selection: cutoffs come early, so sorting the whole list would be wasted
-        int chosen = next;
-        for (int i = next + 1; i < list.count; ++i)
-            if (list.entries[i].score > list.entries[chosen].score) chosen = i;
-        std::swap(list.entries[next], list.entries[chosen]);
-        Move move = list.entries[next].move;
+        const Move move = pickNextMove(list, next);
 
         ++nodeCount;
         ++nodesSinceCheck;

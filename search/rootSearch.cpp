@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
@@ -20,13 +20,32 @@
 
 int lastDepth = 1;
 int prevScore = 0;
-int prevPrevScore = 0;
 int ponderElapsed = 0;
 
 namespace {
 
 constexpr int MAX_ITERATION = 64;
-constexpr int ASPIRATION = 25;
+constexpr int ASPIRATION = 25;          // half width of the window around the last score
+constexpr int MATE_STOP_ITERATION = 3;  // a mate found ends the iterations from this one on
+constexpr int BOOK_MISS_LIMIT = 3;      // searches without a book move before it is left
+constexpr int MAX_SEARCH_AGE = 100;     // the age starts again from 1 beyond this
+
+// Time budget of a move: the clock spread over a number of moves (fewer when pondering saves
+// time on the opponent's clock), the increment added whole while the clock holds six of them and
+// half while it holds three, and never more than half the clock.
+constexpr int SPREAD_MOVES = 40;
+constexpr int SPREAD_MOVES_PONDERING = 30;
+constexpr int HUNDREDTHS_PER_SECOND = 100;
+constexpr float WHOLE_INCREMENT_CLOCK = 600.0f;  // hundredths per second of increment
+constexpr float HALF_INCREMENT_CLOCK = 300.0f;
+constexpr float MAX_BUDGET_SHARE = 0.5f;
+// The time of a falling search may be doubled up to four budgets, never beyond a sixth of the
+// clock; below SHORT_CLOCK hundredths a search starts from the first iteration and looks at the
+// clock more often; a deep first iteration gives way after a third of the clock.
+constexpr float MAX_TIME_FACTOR = 4.0f;
+constexpr float MAX_TIME_CLOCK_DIVISOR = 6.0f;
+constexpr int SHORT_CLOCK = 500;
+constexpr float EMERGENCY_CLOCK_DIVISOR = 3.0f;
 
 // Every move of the principal variation goes into the table, so that the next iteration finds
 // the line first at each of its nodes.
@@ -57,19 +76,19 @@ void forgetLastSearch() {
 }
 
 int timeBudget() {
-    const int spread = ponderEnabled ? 30 : 40;
+    const int spread = ponderEnabled ? SPREAD_MOVES_PONDERING : SPREAD_MOVES;
     if (movesToGo == 0 && !xboardMode) return int(timeLeft);
     int budget;
     if (movesToGo != 0 && movesToGo < spread)
         budget = int(timeLeft / float(movesToGo + 1));
     else
         budget = int(timeLeft / float(spread));
-    if (600.0f * float(increment) < timeLeft)
-        budget += 100 * increment;
-    else if (300.0f * float(increment) < timeLeft)
-        budget += 50 * increment;
-    if (float(budget) > timeLeft * 0.5f && (movesToGo != 0 || xboardMode))
-        budget = int(timeLeft * 0.5f);
+    if (WHOLE_INCREMENT_CLOCK * float(increment) < timeLeft)
+        budget += HUNDREDTHS_PER_SECOND * increment;
+    else if (HALF_INCREMENT_CLOCK * float(increment) < timeLeft)
+        budget += HUNDREDTHS_PER_SECOND / 2 * increment;
+    if (float(budget) > timeLeft * MAX_BUDGET_SHARE && (movesToGo != 0 || xboardMode))
+        budget = int(timeLeft * MAX_BUDGET_SHARE);
     return budget;
 }
 
@@ -90,8 +109,8 @@ Move rootSearch(Position position, int budget, int ply) {
     if (startIteration < 2) startIteration = 1;
     nodeCount = 0;
     nodesSinceCheck = 0;
-    checkInterval = 600;
-    if (searchAge > 100 || searchAge < 0) searchAge = 1;
+    checkInterval = CHECK_INTERVAL;
+    if (searchAge > MAX_SEARCH_AGE || searchAge < 0) searchAge = 1;
     ++searchAge;
 
     // Pondering: search the position after the reply the last search expected
@@ -126,7 +145,7 @@ Move rootSearch(Position position, int budget, int ply) {
             pvTable[0][1] = 0;
             return bookMove;
         }
-        if (++bookMisses >= 3) bookEnabled = 0;
+        if (++bookMisses >= BOOK_MISS_LIMIT) bookEnabled = 0;
     }
 
     // Reuse of a finished ponder search, or a fresh search
@@ -158,16 +177,17 @@ Move rootSearch(Position position, int budget, int ply) {
     ponderElapsed = 0;
 
     // Time
-    maxTime = int(std::min(float(budget) * 4.0f, timeLeft / 6.0f));
+    maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
     if (!analyseMode) {
         if (maxTime < allottedTime) allottedTime = maxTime;
-        if (timeLeft < 500) {
+        if (timeLeft < SHORT_CLOCK) {
             startIteration = 1;
-            checkInterval = 50;
+            checkInterval = SHORT_TIME_CHECK_INTERVAL;
         }
     }
-    // A third of the clock at most, however long the first iteration would take
-    emergencyTime = analyseMode || pondering ? 0 : std::max(int(timeLeft / 3.0f), 1);
+    // However long the first iteration would take
+    emergencyTime =
+        analyseMode || pondering ? 0 : std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
     searchStart = readClock();
     lastDepth = 1;
 
@@ -214,10 +234,11 @@ Move rootSearch(Position position, int budget, int ply) {
         if (postThinking && score != SEARCH_ABORTED)
             printThinking(score, searchStart, nodeCount, iterationDepth);
         if (score == SEARCH_ABORTED || inputPending()) break;
-        prevPrevScore = prevScore;
         prevScore = score;
         lastDepth = iterationDepth;
-        if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) && iterationDepth > 2) break;
+        if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) &&
+            iterationDepth >= MATE_STOP_ITERATION)
+            break;
     }
 
     // A deep first iteration that gave way before any root move was known: one shallow

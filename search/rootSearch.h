@@ -8,7 +8,6 @@ constexpr int rootDepthBonus = 48;  // iteration n searches n * 64 - 64 + 48 (1/
 // Root-search state that survives from one search to the next.
 extern int lastDepth;      // last completed iteration of the most recent search; 1 at start-up
 extern int prevScore;      // root score of the last completed iteration
-extern int prevPrevScore;  // root score of the iteration before that
 extern int ponderElapsed;  // hundredths of a second the last ponder search ran
 
 // ply is the index of the position in keyHistory, normally gamePly. Returns 0 when there is no

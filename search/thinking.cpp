@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "board/makeMove.h"
+#include "board/moveGen.h"
 #include "protocol/gameControl.h"
 #include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/clock.h"
 #include "search/quiescence.h"
-#include "search/rootSearch.h"
 
 namespace {
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included

@@ -5,6 +5,7 @@
 
 #include "board/geometry.h"
 #include "board/moveGen.h"
+#include "board/notation.h"
 #include "protocol/setup.h"
 #include "search/hashTables.h"
 
@@ -41,12 +42,6 @@ std::string squareText(int square) {
     return std::string{char('a' + fileOf(square)), char('1' + rankOf(square))};
 }
 
-int squareFromText(const std::string& text) {
-    if (text.size() < 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[1] - '1') * 8 + (text[0] - 'a');
-}
-
 std::string moveText(Move move) {
     if (move == 0) return "0000";
     std::string text = squareText(moveFrom(move)) + squareText(moveTo(move));
@@ -80,8 +75,9 @@ std::string runCommand(const std::string& line) {
 int main(int argc, char** argv) {
     allocateHashTables();
     initGeometry();
-    setupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
-    buildPosition(probePosition, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
+    const PositionText& start = INITIAL_POSITION;
+    setupPosition(start.board, start.side, start.castling, start.enPassant);
+    buildPosition(probePosition, start.board, start.side, start.castling, start.enPassant);
     if (argc > 1) {
         std::string line;
         for (int i = 1; i < argc; ++i) line += std::string(i > 1 ? " " : "") + argv[i];

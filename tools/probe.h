@@ -28,7 +28,6 @@ std::string probeError(const std::string& message);
 std::string jsonString(const std::string& text);
 std::string keyText(HashKey key);  // 16 hex digits, high half first
 std::string squareText(int square);
-int squareFromText(const std::string& text);  // -1 when it is no square
-std::string moveText(Move move);              // coordinate form, e7e8q
+std::string moveText(Move move);  // coordinate form, e7e8q
 // The generated move of probePosition written text in coordinate form, or 0.
 Move findGeneratedMove(const std::string& text);

@@ -4,6 +4,7 @@
 #include "board/captures.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
+#include "board/notation.h"
 #include "protocol/gameControl.h"
 #include "protocol/setup.h"
 #include "search/moveOrdering.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr const char* START_BOARD = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 constexpr int MAX_PERFT_DEPTH = 12;
 
 std::string keyAnswer(const Position& position) {
@@ -22,7 +22,8 @@ std::string positionCommand(std::istringstream& args) {
     std::string kind;
     args >> kind;
     if (kind == "startpos") {
-        if (!setupPosition(START_BOARD, 'w', "KQkq", "-"))
+        const PositionText& start = INITIAL_POSITION;
+        if (!setupPosition(start.board, start.side, start.castling, start.enPassant))
             return probeError("start position refused");
         probePosition = currentPosition;
         return keyAnswer(probePosition);
@@ -73,8 +74,8 @@ std::string capturesCommand(std::istringstream& args) {
 std::string seeCommand(std::istringstream& args) {
     std::string fromText, toText;
     args >> fromText >> toText;
-    int from = squareFromText(fromText);
-    int to = squareFromText(toText);
+    int from = squareFromText(fromText.c_str());
+    int to = squareFromText(toText.c_str());
     if (from < 0 || to < 0 || fromText.size() != 2 || toText.size() != 2)
         return probeError("see needs two squares");
     if (from == to) return probeError("see needs two different squares");
@@ -153,8 +154,8 @@ bool readOrderingMove(std::istringstream& args, Move& move) {
     }
     move = findGeneratedMove(text);
     if (move != 0) return true;
-    int from = squareFromText(text);
-    int to = text.size() >= 4 ? squareFromText(text.substr(2, 2)) : -1;
+    int from = squareFromText(text.c_str());
+    int to = text.size() >= 4 ? squareFromText(text.c_str() + 2) : NO_SQUARE;
     if (from < 0 || to < 0 || text.size() != 4) return false;
     move = makeMoveValue(from, to, 0, 0);
     return true;
@@ -186,8 +187,8 @@ std::string historyCommand(std::istringstream& args) {
     std::string text;
     int value;
     if (!(args >> text >> value)) return probeError("history needs a move and a number");
-    int from = squareFromText(text);
-    int to = text.size() >= 4 ? squareFromText(text.substr(2, 2)) : -1;
+    int from = squareFromText(text.c_str());
+    int to = text.size() >= 4 ? squareFromText(text.c_str() + 2) : NO_SQUARE;
     if (from < 0 || to < 0) return probeError("history needs a move");
     historyTable[from * 64 + to] = value;
     return "{\"history\":" + std::to_string(value) + "}";

@@ -7,8 +7,9 @@
 #include <ctime>
 
 #include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "board/notation.h"
 #include "protocol/gameControl.h"
-#include "protocol/moveText.h"
 #include "protocol/setup.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
@@ -33,7 +34,6 @@ void freshSearchState(const Position& position) {
     std::memset(historyTable, 0, sizeof historyTable);
     std::memset(pvTable, 0, sizeof pvTable);
     prevScore = 0;
-    prevPrevScore = 0;
     searchAge = 0;
     lastDepth = 1;
     ponderDone = 0;
@@ -94,14 +94,8 @@ std::string searchCommand(std::istringstream& args) {
 
 // Openings, middle games with both kings exposed and castled, tactics, and endgames of every
 // kind, so that the node total reacts to a change anywhere in the search.
-struct BenchPosition {
-    const char* board;
-    char side;
-    const char* castling;
-    const char* enPassant;
-};
-const BenchPosition benchPositions[] = {
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-"},
+const PositionText benchPositions[] = {
+    INITIAL_POSITION,
     {"rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R", 'b', "KQkq", "-"},
     {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR", 'w', "KQkq", "-"},
     {"r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/2N2N2/PPPP1PPP/R1BQK2R", 'w', "KQkq", "-"},
@@ -145,7 +139,7 @@ std::string benchCommand(std::istringstream& args) {
     int64_t nodes = 0;
     auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    for (const BenchPosition& bench : benchPositions) {
+    for (const PositionText& bench : benchPositions) {
         Position position;
         if (!buildPosition(position, bench.board, bench.side, bench.castling, bench.enPassant))
             return probeError(std::string("bench position refused: ") + bench.board);

@@ -5,7 +5,6 @@
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/setup.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -198,12 +197,12 @@ struct MateCase {
 };
 
 const MateCase mateCases[] = {
-    {"Initial", START_FIELDS, 0},
-    {"Checkmate", "7k/6Q1/6K1/8/8/8/8/8 b - -", 1},
-    {"Stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - -", 2},
-    {"OnlyCastlingListedInCheck", "7k/8/8/8/8/2n4b/2nPPP2/4K2R w K -", 1},
-    {"EscapeByCapture", "7k/6Q1/8/8/8/8/8/6K1 b - -", 0},
-    {"BackRankMate", "3R2k1/5ppp/8/8/8/8/8/6K1 b - -", 1},
+    {"Initial", START_FIELDS, NO_MATE},
+    {"Checkmate", "7k/6Q1/6K1/8/8/8/8/8 b - -", CHECKMATE},
+    {"Stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - -", STALEMATE},
+    {"OnlyCastlingListedInCheck", "7k/8/8/8/8/2n4b/2nPPP2/4K2R w K -", CHECKMATE},
+    {"EscapeByCapture", "7k/6Q1/8/8/8/8/8/6K1 b - -", NO_MATE},
+    {"BackRankMate", "3R2k1/5ppp/8/8/8/8/8/6K1 b - -", CHECKMATE},
 };
 
 class MateStatus : public testing::TestWithParam<MateCase> {};

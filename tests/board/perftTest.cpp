@@ -5,7 +5,6 @@
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/setup.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/position.h"
 #include "tests/board/boardTestSupport.h"
@@ -18,13 +19,13 @@ TEST(PositionRecord, MovePacksFourFields) {
 }
 
 TEST(PositionRecord, CastleMaskClearsRightsOfHomeSquares) {
-    EXPECT_EQ(castleMask[0], 13);
-    EXPECT_EQ(castleMask[4], 12);
-    EXPECT_EQ(castleMask[7], 14);
-    EXPECT_EQ(castleMask[56], 7);
-    EXPECT_EQ(castleMask[60], 3);
-    EXPECT_EQ(castleMask[63], 11);
-    EXPECT_EQ(castleMask[27], 15);
+    EXPECT_EQ(castleMask[A1], 13);
+    EXPECT_EQ(castleMask[E1], 12);
+    EXPECT_EQ(castleMask[H1], 14);
+    EXPECT_EQ(castleMask[A8], 7);
+    EXPECT_EQ(castleMask[E8], 3);
+    EXPECT_EQ(castleMask[H8], 11);
+    EXPECT_EQ(castleMask[D4], 15);
 }
 
 TEST(PositionRecord, EmptySquareHasNoColour) {
@@ -57,6 +58,44 @@ TEST(PositionRecord, CopyTakesEveryByte) {
     std::memset(&copy, 0xA5, sizeof copy);
     copyPosition(copy, original);
     EXPECT_EQ(std::memcmp(&copy, &original, sizeof copy), 0);
+}
+
+// The checker notices each kind of broken record it is meant to guard.
+struct CorruptionCase {
+    const char* name;
+    void (*corrupt)(Position&);
+};
+
+const CorruptionCase corruptionCases[] = {
+    {"StaleKey", [](Position& p) { p.key.low ^= 1; }},
+    {"WrongMaterial", [](Position& p) { p.material += 200; }},
+    {"WrongPieceCount", [](Position& p) { p.pieceCount[WHITE] += 1; }},
+    {"ListMissesAPiece", [](Position& p) { p.pieceList[WHITE][PAWN].count -= 1; }},
+    {"ListNamesAnEmptySquare", [](Position& p) { p.pieceList[WHITE][KNIGHT].squares[0] = 20; }},
+    {"WrongCheckFlag", [](Position& p) { p.inCheck = 1; }},
+    {"EmptySquareWithColour", [](Position& p) { p.squares[30].colour = WHITE; }},
+    {"BadSide", [](Position& p) { p.sideToMove = 2; }},
+};
+
+class PositionIsConsistent : public testing::TestWithParam<CorruptionCase> {};
+
+TEST_P(PositionIsConsistent, CatchesTheFault) {
+    Position position = positionFrom(START_FIELDS);
+    ASSERT_TRUE(positionIsConsistent(position));
+    GetParam().corrupt(position);
+    EXPECT_FALSE(positionIsConsistent(position));
+}
+
+INSTANTIATE_TEST_SUITE_P(PositionRecord, PositionIsConsistent, testing::ValuesIn(corruptionCases),
+                         caseName<CorruptionCase>);
+
+// The search mixes the phase key into its keys: the check accepts such a key only when told so.
+TEST(PositionRecord, ConsistentKeyMayCarryWhatWasMixedIn) {
+    Position position = positionFrom(START_FIELDS);
+    xorKey(position.key, phaseKeys[2]);
+    EXPECT_FALSE(positionIsConsistent(position));
+    EXPECT_TRUE(positionIsConsistent(position, phaseKeys[2]));
+    EXPECT_FALSE(positionIsConsistent(position, phaseKeys[1]));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
+#include "board/notation.h"
 #include "protocol/setup.h"
 #include "tests/board/boardTestSupport.h"
 
@@ -22,9 +23,7 @@ const testing::Environment* const boardTables = testing::AddGlobalTestEnvironmen
 }  // namespace
 
 int squareAt(const std::string& text) {
-    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
-        return -1;
-    return (text[1] - '1') * 8 + (text[0] - 'a');
+    return text.size() == 2 ? squareFromText(text.c_str()) : NO_SQUARE;
 }
 
 std::string coordinateText(Move move) {

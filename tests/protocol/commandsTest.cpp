@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/makeMove.h"
 #include "protocol/commands.h"
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"

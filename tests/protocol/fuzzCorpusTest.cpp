@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/makeMove.h"
 #include "protocol/gameControl.h"
 #include "protocol/setup.h"
 #include "tests/fuzz/fuzzSession.h"

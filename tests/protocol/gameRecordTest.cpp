@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/makeMove.h"
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"
 #include "protocol/setup.h"

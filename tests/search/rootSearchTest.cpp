@@ -35,7 +35,7 @@ TEST_P(MateFound, ScoreCountsThePlies) {
         ASSERT_EQ(makeMove(line, pvTable[0][plies]), 1);
     }
     EXPECT_EQ(plies, 2 * c.movesToMate - 1);
-    EXPECT_EQ(mateStatus(line), 1);
+    EXPECT_EQ(mateStatus(line), CHECKMATE);
 }
 
 INSTANTIATE_TEST_SUITE_P(RootSearch, MateFound, testing::ValuesIn(mateCases), caseName<MateCase>);

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "board/hashKeys.h"
+#include "board/moveGen.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
-#include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
@@ -29,7 +29,7 @@ protected:
         std::memset(killerMoves, 0, sizeof killerMoves);
         std::memset(historyTable, 0, sizeof historyTable);
         std::memset(pvTable, 0, sizeof pvTable);
-        prevScore = prevPrevScore = 0;
+        prevScore = 0;
         searchAge = 1;
         lastDepth = 1;
         ponderElapsed = 0;

@@ -228,33 +228,4 @@ TEST(Setup, NullTextsReadAsEmpty) {
     EXPECT_EQ(position.epSquare, 0);
 }
 
-// The checker notices each kind of broken record it is meant to guard.
-struct CorruptionCase {
-    const char* name;
-    void (*corrupt)(Position&);
-};
-
-const CorruptionCase corruptionCases[] = {
-    {"StaleKey", [](Position& p) { p.key.low ^= 1; }},
-    {"WrongMaterial", [](Position& p) { p.material += 200; }},
-    {"WrongPieceCount", [](Position& p) { p.pieceCount[WHITE] += 1; }},
-    {"ListMissesAPiece", [](Position& p) { p.pieceList[WHITE][PAWN].count -= 1; }},
-    {"ListNamesAnEmptySquare", [](Position& p) { p.pieceList[WHITE][KNIGHT].squares[0] = 20; }},
-    {"WrongCheckFlag", [](Position& p) { p.inCheck = 1; }},
-    {"EmptySquareWithColour", [](Position& p) { p.squares[30].colour = WHITE; }},
-    {"BadSide", [](Position& p) { p.sideToMove = 2; }},
-};
-
-class PositionIsConsistent : public testing::TestWithParam<CorruptionCase> {};
-
-TEST_P(PositionIsConsistent, CatchesTheFault) {
-    Position position = positionFrom(START_FIELDS);
-    ASSERT_TRUE(positionIsConsistent(position));
-    GetParam().corrupt(position);
-    EXPECT_FALSE(positionIsConsistent(position));
-}
-
-INSTANTIATE_TEST_SUITE_P(Setup, PositionIsConsistent, testing::ValuesIn(corruptionCases),
-                         caseName<CorruptionCase>);
-
 }  // namespace
