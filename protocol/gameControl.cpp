@@ -2,25 +2,15 @@
 
 #include <string>
 
+#include "protocol/thinking.h"
+
 int running = 1;
-int xboardMode = 0;
 int forceMode = 0;
 int opponentSide = WHITE;
 int gameOver = 0;
-int postThinking = 0;
-int ponderEnabled = 1;
-int pondering = 0;
-int ponderDone = 0;
-Move ponderMove = 0;
-int analyseMode = 0;
 int hintRequested = 0;
-int bookEnabled = 1;
-int bookMisses = 0;
-float timeLeft = 3000;
 float baseTime = 30;
 int movesPerControl = 0;
-int movesToGo = 0;
-int increment = 0;
 Move pendingMove = 0;
 char commandWord[64] = {};
 char programDir[101] = {};
@@ -30,7 +20,6 @@ int32_t randomSeed = 0;
 Position currentPosition = {};
 Position startPosition = {};
 std::vector<Move> movesPlayed;
-std::vector<HashKey> keyHistory;
 int gamePly = 1;
 int startPly = 1;
 
@@ -45,13 +34,13 @@ std::FILE* openBesideProgram(const char* name, const char* mode) {
 }
 
 void ensureGameRecord(int lastIndex) {
-    // The search writes up to 64 keys beyond the root's ply, so keep that much room too.
+    ensureKeyHistory(lastIndex);
     std::size_t wanted = std::size_t(lastIndex) + 1;
-    if (keyHistory.size() < wanted) keyHistory.resize(wanted + 600, HashKey{0, 0});
     if (movesPlayed.size() < wanted) movesPlayed.resize(wanted + 600, 0);
 }
 
 void resetGameControl() {
+    frontEnd = xboardFrontEnd;
     running = 1;
     xboardMode = 0;
     forceMode = 0;

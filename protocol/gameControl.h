@@ -1,5 +1,6 @@
 // Game-control state: lives for the whole run. The command interpreter and the game record write
-// it; the search reads pondering, the clock values and the flags; the book reads randomSeed.
+// it and the flags and clock values of the search (search/searchControl.h); the book reads
+// randomSeed.
 #pragma once
 
 #include <cstddef>
@@ -8,26 +9,15 @@
 #include <vector>
 
 #include "board/position.h"
+#include "search/searchControl.h"
 
 extern int running;           // the main loop runs while this is above 0
-extern int xboardMode;        // a GUI drives the program
 extern int forceMode;         // the engine plays neither side
 extern int opponentSide;      // the colour whose moves come from input
 extern int gameOver;          // the game has ended or cannot go on
-extern int postThinking;      // thinking output on
-extern int ponderEnabled;     // thinking on the opponent's time allowed
-extern int pondering;         // 1 while a ponder search runs
-extern int ponderDone;        // a ponder search has finished for the current position
-extern Move ponderMove;       // the opponent move the last ponder search predicted
-extern int analyseMode;       // analysis mode
 extern int hintRequested;     // "hint" asked; the main loop prints it
-extern int bookEnabled;       // the opening books are consulted
-extern int bookMisses;        // searches in this game without a book move
-extern float timeLeft;        // the engine's clock, hundredths of a second
 extern float baseTime;        // base time of the time control, seconds
 extern int movesPerControl;   // moves per time control; 0 = the whole game
-extern int movesToGo;         // moves before the engine's next time control
-extern int increment;         // seconds added to the engine's clock per move
 extern Move pendingMove;      // the move playMove makes next
 extern char commandWord[64];  // the last word read from standard input
 extern char programDir[101];  // the program's directory as named, with its separator, or empty
@@ -40,11 +30,10 @@ extern char linkedProgramDir[4097];
 // The current position: commands change it in place, the search gets copies.
 extern Position currentPosition;
 
-// The game record since its start position. The move of ply p is movesPlayed[p - 1];
-// keyHistory[p] is the key of the position in which the move of ply p is made.
+// The game record since its start position. The move of ply p is movesPlayed[p - 1]; its key
+// history is the search's keyHistory (search/searchControl.h).
 extern Position startPosition;
 extern std::vector<Move> movesPlayed;
-extern std::vector<HashKey> keyHistory;
 extern int gamePly;  // the ply about to be played: 1 = white's first move
 // The ply of startPosition: undo replays movesPlayed from entry startPly - 1 and never goes back
 // beyond it. Set by every setup (startNewGame, the edit dialogue).

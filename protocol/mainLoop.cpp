@@ -19,6 +19,7 @@
 #include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
 #include "protocol/setup.h"
+#include "protocol/thinking.h"
 #include "search/hashTables.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
@@ -129,6 +130,7 @@ int startNewGame(const char* board, char side, const char* castling, const char*
 }
 
 void startUp(int argc, char** argv) {
+    frontEnd = xboardFrontEnd;
     xboardMode = 0;
     pondering = 0;
     findProgramDirs(argc > 0 ? argv[0] : nullptr);

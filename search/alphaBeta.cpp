@@ -6,14 +6,12 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "eval/evaluate.h"
-#include "protocol/gameControl.h"
-#include "protocol/inputPolling.h"
 #include "search/clock.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/thinking.h"
+#include "search/searchControl.h"
 
 int rootAlpha = -MATE_SCORE;
 int rootBeta = MATE_SCORE;
@@ -79,7 +77,7 @@ int mustStop() {
         return emergencyTime > 0 && startIteration > 1 && elapsed >= emergencyTime;
     }
     if (elapsed >= allottedTime && !pondering) return 1;
-    if (inputPending()) return 1;
+    if (frontEnd.stopRequested()) return 1;
     nodesSinceCheck = 0;
     return 0;
 }
@@ -93,6 +91,11 @@ void extendTimeIfFalling(int score) {
         allottedTime *= 2;
     else if (ponderExtension < MAX_PONDER_EXTENSIONS)
         ++ponderExtension;
+}
+
+// A new best root move, or a fail high or low of the first one (failMark), to the front end.
+void reportThinking(int score) {
+    if (postThinking) frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, failMark});
 }
 
 void updateKillersAndHistory(const Position& position, Move move, int depth) {
@@ -307,7 +310,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             extendTimeIfFalling(score);
             if (score <= alpha) {
                 failMark = -1;
-                if (postThinking) printThinking(score, searchStart, nodeCount, iterationDepth);
+                reportThinking(score);
                 failMark = 0;
                 return score;
             }
@@ -321,7 +324,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             setPvRow(ply, move);
             if (ply == 0) {
                 if (score >= beta) failMark = 1;
-                if (postThinking) printThinking(score, searchStart, nodeCount, iterationDepth);
+                reportThinking(score);
                 failMark = 0;
             }
             if (score >= beta && !(moveFlags(move) & MOVE_CAPTURE))

@@ -8,15 +8,12 @@
 #include "board/moveGen.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
-#include "protocol/gameControl.h"
-#include "protocol/inputPolling.h"
-#include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/clock.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
-#include "search/thinking.h"
+#include "search/searchControl.h"
 
 int lastDepth = 1;
 int prevScore = 0;
@@ -94,7 +91,7 @@ int timeBudget() {
 
 Move rootSearch(Position position, int budget, int ply) {
     // The search writes one key per ply past the root into the game's key history
-    ensureGameRecord(ply + MAX_PLY + 2);
+    ensureKeyHistory(ply + MAX_PLY + 2);
 
     // Set-up
     historyBase = ply;
@@ -124,13 +121,8 @@ Move rootSearch(Position position, int budget, int ply) {
             ponderElapsed = 0;
             return 0;
         }
-        char text[8];
-        formatMove(position, expected, text);
+        frontEnd.ponderReply(position, expected);
         position = afterReply;
-        if (postThinking) {
-            std::printf("Hint: %s\n", text);
-            std::fflush(stdout);
-        }
         keyHistory[historyBase] = position.key;
         ponderExtension = 0;
     }
@@ -232,8 +224,8 @@ Move rootSearch(Position position, int budget, int ply) {
         // Also after an interruption: the line found so far leads the next search
         plantPrincipalVariation(position);
         if (postThinking && score != SEARCH_ABORTED)
-            printThinking(score, searchStart, nodeCount, iterationDepth);
-        if (score == SEARCH_ABORTED || inputPending()) break;
+            frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, 0});
+        if (score == SEARCH_ABORTED || frontEnd.stopRequested()) break;
         prevScore = score;
         lastDepth = iterationDepth;
         if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) &&

@@ -9,6 +9,7 @@
 #include "board/moveGen.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
+#include "protocol/thinking.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
@@ -26,6 +27,7 @@ protected:
             ASSERT_EQ(allocateHashTables(), 1);
         }
         clearHashTables();
+        frontEnd = xboardFrontEnd;
         std::memset(killerMoves, 0, sizeof killerMoves);
         std::memset(historyTable, 0, sizeof historyTable);
         std::memset(pvTable, 0, sizeof pvTable);

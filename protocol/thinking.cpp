@@ -1,4 +1,4 @@
-#include "search/thinking.h"
+#include "protocol/thinking.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -6,14 +6,36 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "protocol/gameControl.h"
+#include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
 #include "search/alphaBeta.h"
 #include "search/clock.h"
 #include "search/quiescence.h"
 
 namespace {
+
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
+
+// A root fail high or fail low is a short mark instead of a line.
+void reportThinking(const SearchReport& report) {
+    if (report.bound != 0) {
+        std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
+    printThinking(report.score, report.start, report.nodes, report.iteration);
 }
+
+// The reply a ponder search starts from, shown as xboard's hint.
+void reportPonderReply(const Position& position, Move reply) {
+    if (!postThinking) return;
+    char text[8];
+    formatMove(position, reply, text);
+    std::printf("Hint: %s\n", text);
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     // The variation starts at the search's root: after the predicted move while pondering
@@ -23,12 +45,6 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
         if (makeMove(next, ponderMove)) position = next;
     }
     int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(start));
-
-    if (failMark == 1 || failMark == -1) {
-        std::fputs(failMark == 1 ? "++\n" : "--\n", stdout);
-        std::fflush(stdout);
-        return;
-    }
 
     std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
     std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);
@@ -54,3 +70,5 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     std::fputs("\n", stdout);
     std::fflush(stdout);
 }
+
+const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending};

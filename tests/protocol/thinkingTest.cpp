@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "protocol/thinking.h"
 #include "search/clock.h"
-#include "search/thinking.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {
@@ -91,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Thinking, ThinkingLine, testing::ValuesIn(lineCases), c
 TEST_F(Thinking, FailMarksReplaceTheLine) {
     currentPosition = positionFrom(START_FIELDS);
     setLine(currentPosition, "e2e4");
-    failMark = 1;
-    EXPECT_EQ(print(30, 100, 6), "++\n");
-    failMark = -1;
-    EXPECT_EQ(print(30, 100, 6), "--\n");
-    failMark = 0;
+    for (int bound : {1, -1}) {
+        testing::internal::CaptureStdout();
+        xboardFrontEnd.thinking({30, readClock(), 100, 6, bound});
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), bound > 0 ? "++\n" : "--\n");
+    }
 }
 
 TEST_F(Thinking, LineEndsBeforeAMoveOfAnotherPosition) {
