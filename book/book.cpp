@@ -1,7 +1,5 @@
 #include "book/book.h"
 
-#include <string>
-
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"

@@ -121,6 +121,9 @@ int startNewGame(const char* board, char side, const char* castling, const char*
         // White moves at odd plies, black at even ones: move n is ply 2n - 1 or 2n.
         gamePly = 2 * std::max(moveNumber, 1) - (currentPosition.sideToMove == WHITE ? 1 : 0);
         ensureGameRecord(gamePly);
+        // The search looks back as far as the halfmove clock reaches: the plies before this
+        // position hold no position of this game.
+        std::fill(keyHistory.begin(), keyHistory.begin() + gamePly, HashKey{0, 0});
         keyHistory[gamePly] = currentPosition.key;
         startPosition = currentPosition;
     }
