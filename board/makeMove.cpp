@@ -47,8 +47,24 @@ constexpr CastleSquares castleSquares[4] = {
 };
 // clang-format on
 
-// makeMove without its debug checks.
-int makeMoveInPlace(Position& position, Move move) {
+#ifndef NDEBUG
+// What the holder has mixed into the key: the difference from the key derived from scratch.
+HashKey mixedInKey(const Position& position) {
+    Position derived = position;
+    HashKey key = derivePosition(derived);
+    xorKey(key, position.key);
+    return key;
+}
+#endif
+
+}  // namespace
+
+int makeMove(Position& position, Move move) {
+#ifndef NDEBUG
+    // The move carries whatever was mixed into the key along unchanged.
+    const HashKey mixedIn = mixedInKey(position);
+    assert(positionIsConsistent(position, mixedIn));
+#endif
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int flags = moveFlags(move);
@@ -171,6 +187,7 @@ int makeMoveInPlace(Position& position, Move move) {
                (opponent == WHITE ? to == enemyKing + 7 || to == enemyKing + 9
                                   : to == enemyKing - 7 || to == enemyKing - 9)) {
         position.inCheck = 1;
+        assert(positionIsConsistent(position, mixedIn));
         return 1;
     }
     if (!check && sameLine[from][enemyKing])
@@ -180,32 +197,8 @@ int makeMoveInPlace(Position& position, Move move) {
     if (!check && (flags & MOVE_CASTLE)) check = straightAttacks(enemyKing, position, side);
     if (!check && mover == KNIGHT && knightJump[to][enemyKing]) check = 1;
     position.inCheck = check;
-    return 1;
-}
-
-#ifndef NDEBUG
-// What the holder has mixed into the key: the difference from the key derived from scratch.
-HashKey mixedInKey(const Position& position) {
-    Position derived = position;
-    HashKey key = derivePosition(derived);
-    xorKey(key, position.key);
-    return key;
-}
-#endif
-
-}  // namespace
-
-int makeMove(Position& position, Move move) {
-#ifdef NDEBUG
-    return makeMoveInPlace(position, move);
-#else
-    // The move carries whatever was mixed into the key along unchanged.
-    const HashKey mixedIn = mixedInKey(position);
     assert(positionIsConsistent(position, mixedIn));
-    const int legal = makeMoveInPlace(position, move);
-    assert(!legal || positionIsConsistent(position, mixedIn));
-    return legal;
-#endif
+    return 1;
 }
 
 int makeCapture(Position& position, Move move) {

@@ -254,7 +254,7 @@ int passedPawnTerms(const Position& position, const PawnEntry& entry) {
             // The most advanced pawn of the file, scanning from the far side
             int s = -1;
             for (int rr = 6; rr >= 1 && s < 0; --rr) {
-                int square = makeSquare(f, relativeRank(rr, colour));
+                int square = (colour == WHITE ? rr : 7 - rr) * 8 + f;
                 if (position.squares[square].piece == PAWN) s = square;
             }
             // Only a stale entry of another structure could point at a file without such a pawn

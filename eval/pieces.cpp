@@ -148,8 +148,8 @@ int pieceTerms(const Position& position, const PawnEntry& entry) {
             }
             // Shut in by its own king on the back rank, castled or not
             const int k = fileOf(king);
-            if (gamePhase < ENDGAME_PHASE && relativeRank(rankOf(s), colour) <= 1 &&
-                rankOf(king) == homeRank &&
+            const int relative = colour == WHITE ? rankOf(s) : 7 - rankOf(s);
+            if (gamePhase < ENDGAME_PHASE && relative <= 1 && rankOf(king) == homeRank &&
                 ((f > 4 && k > 4 && k < f) || (f < 3 && k < 3 && k > f)))
                 total -= sign * SHUT_IN_ROOK_PENALTY;
         }

@@ -19,9 +19,8 @@ constexpr uint32_t BYTES_PER_MEGABYTE = 1000000;
 constexpr int MAX_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
 // The pawn cache is sized first, from a third of the budget.
 constexpr uint32_t PAWN_CACHE_BUDGET_DIVISOR = 3;
-// Stored values fit 16 bits within this bound; stored depths fit a byte.
+// Stored values fit 16 bits within this bound.
 constexpr int MAX_STORED_VALUE = 32000;
-constexpr int MAX_STORED_DEPTH = 255;
 // An entry at most this much shallower (four plies in stored half plies) that stayed below beta
 // tells a null move it will not reach beta either.
 constexpr int NULL_MOVE_USEFUL_MARGIN = 8;
@@ -139,9 +138,7 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
         value = -MAX_STORED_VALUE;
     }
     // A depth beyond the byte would wrap to a shallow one; the deepest storable depth is kept.
-    uint8_t storedDepth = uint8_t(depth < 0                  ? 0
-                                  : depth > MAX_STORED_DEPTH ? MAX_STORED_DEPTH
-                                                             : depth);
+    uint8_t storedDepth = uint8_t(depth < 0 ? 0 : depth > UINT8_MAX ? UINT8_MAX : depth);
 
     TranspositionEntry* bucket = bucketOf(key);
     TranspositionEntry& slot0 = bucket[0];

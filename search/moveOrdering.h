@@ -12,8 +12,9 @@ extern int32_t historyTable[64 * 64];  // [from * 64 + to]; cleared at each root
 
 // Swaps the highest-scored entry from next on (among equals the one nearest the front) into next
 // and returns its move. A partial selection: cutoffs come early, so sorting the whole list would
-// be wasted.
-inline Move pickNextMove(MoveList& list, int next) {
+// be wasted. Always inlined, so that each search's move loop compiles as if it were written out
+// there.
+[[gnu::always_inline]] inline Move pickNextMove(MoveList& list, int next) {
     int chosen = next;
     for (int i = next + 1; i < list.count; ++i)
         if (list.entries[i].score > list.entries[chosen].score) chosen = i;
