@@ -1,5 +1,7 @@
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,19 @@
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 
+#ifdef _WIN32
+// After the program's own headers, so that the system's macros cannot reach them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace {
 
 const char BANNER[] =
@@ -35,22 +50,49 @@ const char BANNER[] =
     "\n-----------------------------------------------"
     "\n";
 
+#ifdef _WIN32
+// The directory of the module's own file name ("C:\engines\falconte.exe" gives "C:\engines\"):
+// the program's full path however it was started, by name through PATH or by an interface from
+// a folder of its own. 0 when it cannot be had or does not fit.
+int moduleDirectory() {
+    char executable[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameA(nullptr, executable, sizeof executable);
+    if (length == 0 || length >= sizeof executable) return 0;
+    executable[length] = '\0';
+    char* last = nullptr;
+    for (char* c = executable; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/') last = c;
+    if (last == nullptr || last - executable + 1 > 100) return 0;
+    last[1] = '\0';
+    std::strcpy(programDir, executable);
+    return 1;
+}
+#endif
+
 // The directory of the program path, with its separator, from the first 100 characters. A path
 // without one (the program found through PATH), or a path that is a link (the installed link in
 // bin/), takes the running executable's own directory, so that an installed engine still finds
 // its files next to itself.
 void findProgramDir(const char* path) {
     programDir[0] = '\0';
+#ifdef _WIN32
+    if (moduleDirectory()) return;
+#endif
     int cut = -1;
     for (int i = 0; path != nullptr && i < 100 && path[i] != '\0'; ++i)
         if (path[i] == '/' || path[i] == '\\') cut = i;
+#ifdef _WIN32
+    int isLink = 0;
+#else
     struct stat status;
     int isLink = path != nullptr && lstat(path, &status) == 0 && S_ISLNK(status.st_mode);
+#endif
     if (cut >= 0 && !isLink) {
         std::memcpy(programDir, path, std::size_t(cut) + 1);
         programDir[cut + 1] = '\0';
         return;
     }
+#ifndef _WIN32
     char executable[4096];
     ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
     if (length <= 0) return;
@@ -60,6 +102,7 @@ void findProgramDir(const char* path) {
     if (last == nullptr || last - executable + 1 > 100) return;
     last[1] = '\0';
     std::strcpy(programDir, executable);
+#endif
 }
 
 // A decimal size in megabytes; 0 (nothing done) for text that is not one.
@@ -115,6 +158,11 @@ int startNewGame(const char* board, char side, const char* castling, const char*
 void startUp(int argc, char** argv) {
     xboardMode = 0;
     pondering = 0;
+#ifdef _WIN32
+    // Output goes out as written, with LF line ends as on every other system: interfaces read
+    // either, and a session's bytes are the same everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     findProgramDir(argc > 0 ? argv[0] : nullptr);
     allocateHashTables();
     initGeometry();
