@@ -4,7 +4,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench e2e install fuzz clean format format-check
-.PHONY: windows windows-dist
+.PHONY: windows windows-dist windows-test
 
 all: build
 
@@ -44,7 +44,8 @@ fuzz:
 
 # Windows, cross-built with Debian's mingw-w64 (installed when missing): static falconte.exe and
 # falconte-probe.exe with Start.obk and the sample Falconte.cfg beside them in
-# build-windows/Falconte, the folder a Windows user unzips. make windows-dist zips it.
+# build-windows/Falconte, the folder a Windows user unzips. make windows-dist zips it;
+# make windows-test runs the Windows tests and the bench under Wine (installed when missing).
 WINDOWS_BUILD = build-windows
 windows:
 	sh tools/windows/need.sh g++-mingw-w64-x86-64 cmake
@@ -56,6 +57,9 @@ windows-dist: windows
 	rm -f $(WINDOWS_BUILD)/Falconte-windows.zip
 	cd $(WINDOWS_BUILD) && cmake -E tar cf Falconte-windows.zip --format=zip Falconte
 	@echo "$(WINDOWS_BUILD)/Falconte-windows.zip"
+
+windows-test: windows build
+	sh tools/windows/test.sh build $(WINDOWS_BUILD) $(JOBS)
 
 # Every C++ source of the project through clang-format with the repository's .clang-format.
 SOURCES = git ls-files '*.cpp' '*.h'
