@@ -5,6 +5,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench e2e install fuzz clean format format-check
+.PHONY: windows windows-dist windows-test
 
 all: build
 
@@ -42,6 +43,25 @@ fuzz:
 	cd build-fuzz && nice -n 10 ./falconteFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -dict=../tests/fuzz/commands.dict corpus ../tests/fuzz/corpus
 
+# Windows, cross-built with Debian's mingw-w64 (installed when missing): static falconte.exe and
+# falconte-probe.exe with Start.obk and the sample Falconte.cfg beside them in
+# build-windows/Falconte, the folder a Windows user unzips. make windows-dist zips it;
+# make windows-test runs the Windows tests and the bench under Wine (installed when missing).
+WINDOWS_BUILD = build-windows
+windows:
+	sh tools/windows/need.sh g++-mingw-w64-x86-64 cmake
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windowsFolder
+
+windows-dist: windows
+	rm -f $(WINDOWS_BUILD)/Falconte-windows.zip
+	cd $(WINDOWS_BUILD) && cmake -E tar cf Falconte-windows.zip --format=zip Falconte
+	@echo "$(WINDOWS_BUILD)/Falconte-windows.zip"
+
+windows-test: windows build
+	sh tools/windows/test.sh build $(WINDOWS_BUILD) $(JOBS)
+
 # Every C++ source of the project through clang-format with the repository's .clang-format.
 SOURCES = git ls-files '*.cpp' '*.h'
 format:
@@ -51,4 +71,4 @@ format-check:
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz $(WINDOWS_BUILD)

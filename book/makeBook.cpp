@@ -15,6 +15,19 @@
 #include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
 
+#ifdef _WIN32
+// After the program's own headers, so that the system's macros cannot reach them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -176,12 +189,50 @@ std::vector<BookEntry> takeSortedRun(PositionBuffer& buffer) {
     return run;
 }
 
+// The stages' temporary file, binary, removed by the system when it is closed or the program
+// ends. On Windows the C library's tmpfile() makes it in the root of the drive, where a user
+// may not write, so it goes to the user's temporary folder there.
+std::FILE* createStageFile() {
+#ifdef _WIN32
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameA(folder, "fal", 0, name) == 0)
+        return nullptr;
+    HANDLE handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DeleteFileA(name);
+        return nullptr;
+    }
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDWR | _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, "w+b");
+    if (file == nullptr) _close(descriptor);
+    return file;
+#else
+    return std::tmpfile();
+#endif
+}
+
+// Offsets in the stage file pass 2 GB for large collections, beyond the 32-bit long of Windows.
+int seekStageFile(std::FILE* file, int64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, SEEK_SET);
+#else
+    return std::fseek(file, long(offset), SEEK_SET);
+#endif
+}
+
 // A full buffer goes to the temporary file as a stage.
 void writeStage(PositionBuffer& buffer, StageStore& store) {
     std::vector<BookEntry> run = takeSortedRun(buffer);
     ++store.stageCount;
     if (!store.broken && store.file == nullptr) {
-        store.file = std::tmpfile();
+        store.file = createStageFile();
         if (store.file == nullptr) store.broken = 1;
     }
     if (store.broken) return;
@@ -217,7 +268,7 @@ int advanceStage(std::FILE* file, StageCursor& cursor) {
     int64_t wanted = std::min(MERGE_CHUNK_RECORDS, cursor.endRecord - cursor.nextRecord);
     if (wanted <= 0) return 0;
     unsigned char bytes[MERGE_CHUNK_RECORDS * BOOK_ENTRY_SIZE];
-    if (std::fseek(file, long(cursor.nextRecord * BOOK_ENTRY_SIZE), SEEK_SET) != 0) return 0;
+    if (seekStageFile(file, cursor.nextRecord * BOOK_ENTRY_SIZE) != 0) return 0;
     std::size_t got = std::fread(bytes, BOOK_ENTRY_SIZE, std::size_t(wanted), file);
     if (got == 0) return 0;
     for (std::size_t i = 0; i < got; ++i)

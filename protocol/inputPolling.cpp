@@ -1,7 +1,9 @@
 #include "protocol/inputPolling.h"
 
+#ifndef _WIN32
 #include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +12,17 @@
 #include <cstdlib>
 
 #include "protocol/gameControl.h"
+
+#ifdef _WIN32
+// After the program's own headers, so that the system's macros cannot reach them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -20,6 +33,22 @@ std::size_t readPosition = 0;
 int endOfInput = 0;  // the descriptor (or the text) has no more bytes
 int fromText = 0;    // the input is a given text, not the descriptor
 int exhausted = 0;   // a read has met the end of input
+
+#ifdef _WIN32
+// The standard-input handle, taken once and kept (useStandardInput takes it anew, so that a test
+// can put a pipe of its own in its place). Reads and polls use the handle itself, not the C
+// library's stream: its bytes come as they were written, and a CR LF line end is two blanks.
+HANDLE standardInput = nullptr;
+int haveStandardInput = 0;
+
+HANDLE inputHandle() {
+    if (!haveStandardInput) {
+        standardInput = GetStdHandle(STD_INPUT_HANDLE);
+        haveStandardInput = 1;
+    }
+    return standardInput;
+}
+#endif
 
 int isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -47,6 +76,14 @@ void fillBuffer() {
     // dialogues' questions too).
     std::fflush(stdout);
     char chunk[4096];
+#ifdef _WIN32
+    // A pipe whose writer has gone, a missing handle or a console's end-of-file all end input.
+    DWORD count = 0;
+    if (ReadFile(inputHandle(), chunk, sizeof chunk, &count, nullptr) && count > 0)
+        inputBuffer.append(chunk, count);
+    else
+        endOfInput = 1;
+#else
     for (;;) {
         ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
         if (count > 0) {
@@ -57,6 +94,7 @@ void fillBuffer() {
         endOfInput = 1;
         return;
     }
+#endif
 }
 
 // The next unread character without taking it; -1 at the end of input.
@@ -115,11 +153,19 @@ int inputPending() {
     // The end of input is waiting too: the loop must get to read it and stop.
     if (endOfInput) return 1;
     if (fromText) return 0;
+#ifdef _WIN32
+    // Only the number of bytes waiting is asked. The query fails for what is not a pipe (a
+    // console) and for a pipe whose writer has gone: either way the loop must get to read.
+    DWORD waiting = 0;
+    if (!PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)) return 1;
+    if (waiting == 0) return 0;
+#else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     int ready = poll(&descriptor, 1, 0);
     if (ready < 0) return errno == EINTR ? 0 : 1;
     if (ready == 0) return 0;
     if (descriptor.revents & (POLLERR | POLLNVAL)) return 1;
+#endif
     // Readable: take what is there into the buffer (this read cannot block) and look for a word,
     // so that a lone line end does not end a ponder search.
     fillBuffer();
@@ -226,6 +272,9 @@ void setInputText(const std::string& text) {
 }
 
 void useStandardInput() {
+#ifdef _WIN32
+    haveStandardInput = 0;
+#endif
     inputBuffer.clear();
     readPosition = 0;
     fromText = 0;

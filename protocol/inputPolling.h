@@ -37,5 +37,6 @@ int inputExhausted();
 // Replaces standard input by the given text (tests and fuzzing): reads take it, then meet the
 // end of input; inputPending looks only at the text.
 void setInputText(const std::string& text);
-// Back to the standard-input descriptor with an empty buffer.
+// Back to the standard-input descriptor with an empty buffer (on Windows the standard-input
+// handle is taken anew).
 void useStandardInput();

@@ -1,4 +1,6 @@
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -24,6 +26,19 @@
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 
+#ifdef _WIN32
+// After the program's own headers, so that the system's macros cannot reach them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
 namespace {
 
 const char BANNER[] =
@@ -43,7 +58,8 @@ const char BANNER[] =
 // characters; and the directory of the program file it resolves to, so that a program started
 // through a link (the installed link in bin/, or a link of the user's with settings of its own
 // beside it) finds files beside the link first and beside itself next. A path without a
-// separator (the program found through PATH) has only the second.
+// separator (the program found through PATH) has only the second. On Windows the second is the
+// module's own file name ("C:\engines\falconte.exe" gives "C:\engines\").
 void findProgramDirs(const char* path) {
     programDir[0] = '\0';
     linkedProgramDir[0] = '\0';
@@ -55,10 +71,19 @@ void findProgramDirs(const char* path) {
         programDir[cut + 1] = '\0';
     }
     char executable[4096];
+#ifdef _WIN32
+    DWORD length = GetModuleFileNameA(nullptr, executable, sizeof executable);
+    if (length == 0 || length >= sizeof executable) return;
+    executable[length] = '\0';
+    char* last = nullptr;
+    for (char* c = executable; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/') last = c;
+#else
     ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
     if (length <= 0) return;
     executable[length] = '\0';
     char* last = std::strrchr(executable, '/');
+#endif
     if (last == nullptr) return;
     last[1] = '\0';
     std::strcpy(linkedProgramDir, executable);
@@ -136,6 +161,11 @@ void startUp(int argc, char** argv) {
     frontEnd = xboardFrontEnd;
     xboardMode = 0;
     pondering = 0;
+#ifdef _WIN32
+    // Output goes out as written, with LF line ends as on every other system: interfaces read
+    // either, and a session's bytes are the same everywhere.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     findProgramDirs(argc > 0 ? argv[0] : nullptr);
     allocateHashTables();
     initGeometry();

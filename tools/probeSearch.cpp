@@ -18,7 +18,30 @@
 #include "search/rootSearch.h"
 #include "tools/probe.h"
 
+#ifdef _WIN32
+// After the program's own headers, so that the system's macros cannot reach them.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace {
+
+// Processor time of this process in milliseconds. Windows' clock() counts wall time, so there
+// the process's user and kernel times are asked for instead.
+int64_t processorMilliseconds() {
+#ifdef _WIN32
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    auto hundredNanoseconds = [](const FILETIME& time) {
+        return int64_t((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+    };
+    return (hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 10000;
+#else
+    return int64_t(std::clock()) * 1000 / CLOCKS_PER_SEC;
+#endif
+}
 
 struct SearchResult {
     Move move;
@@ -138,7 +161,7 @@ std::string benchCommand(std::istringstream& args) {
     }
     int64_t nodes = 0;
     auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
+    const int64_t cpuStart = processorMilliseconds();
     for (const PositionText& bench : benchPositions) {
         Position position;
         if (!buildPosition(position, bench.board, bench.side, bench.castling, bench.enPassant))
@@ -149,7 +172,7 @@ std::string benchCommand(std::istringstream& args) {
     int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     // The speed is taken from processor time: on a shared machine the wall clock also counts
     // the time other processes had the core.
-    int64_t cpuMs = int64_t(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
+    int64_t cpuMs = processorMilliseconds() - cpuStart;
     int64_t nps = nodes * 1000 / std::max<int64_t>(cpuMs, 1);
     return "{\"nodes\":" + std::to_string(nodes) + ",\"ms\":" + std::to_string(ms) +
            ",\"cpuMs\":" + std::to_string(cpuMs) + ",\"nps\":" + std::to_string(nps) + "}";

@@ -37,4 +37,8 @@ Move generatedMove(const Position& position, const std::string& text);
 // Makes the generated move text on position; fails the test when it is missing or illegal.
 void playMoves(Position& position, const std::string& movesText);
 
+// A new empty directory in the system's temporary folder, named prefix and a random suffix; its
+// path, or empty (the test failed) when none could be made.
+std::string makeScratchDirectory(const std::string& prefix);
+
 inline const char* const START_FIELDS = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";

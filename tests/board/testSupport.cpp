@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "board/geometry.h"
@@ -61,4 +64,19 @@ void playMoves(Position& position, const std::string& movesText) {
         ASSERT_NE(move, 0u) << text << " is not generated";
         ASSERT_EQ(makeMove(position, move), 1) << text << " is illegal";
     }
+}
+
+std::string makeScratchDirectory(const std::string& prefix) {
+    namespace fs = std::filesystem;
+    static std::mt19937 names{std::random_device{}()};
+    std::error_code error;
+    fs::path base = fs::temp_directory_path(error);
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", unsigned(names()));
+        fs::path candidate = base / (prefix + suffix);
+        if (fs::create_directory(candidate, error)) return candidate.string();
+    }
+    ADD_FAILURE() << "no scratch directory in " << base << ": " << error.message();
+    return "";
 }

@@ -1,8 +1,5 @@
 #include "tests/book/bookTestSupport.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -12,20 +9,22 @@
 #include "tests/board/boardTestSupport.h"
 
 void ScratchDirectory::SetUp() {
-    char pattern[] = "/tmp/falconteBookXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-    char current[PATH_MAX];
-    ASSERT_NE(getcwd(current, sizeof current), nullptr);
-    previousDirectory = current;
-    ASSERT_EQ(chdir(directory.c_str()), 0);
+    directory = makeScratchDirectory("falconteBook");
+    ASSERT_FALSE(directory.empty());
+    std::error_code error;
+    previousDirectory = std::filesystem::current_path(error).string();
+    ASSERT_FALSE(error) << error.message();
+    std::filesystem::current_path(directory, error);
+    ASSERT_FALSE(error) << error.message();
 }
 
 void ScratchDirectory::TearDown() {
+    std::error_code error;
     if (!previousDirectory.empty()) {
-        EXPECT_EQ(chdir(previousDirectory.c_str()), 0);
+        std::filesystem::current_path(previousDirectory, error);
+        EXPECT_FALSE(error) << error.message();
     }
-    if (!directory.empty()) std::filesystem::remove_all(directory);
+    if (!directory.empty()) std::filesystem::remove_all(directory, error);
 }
 
 Position startingPosition() { return positionFrom(START_FIELDS); }

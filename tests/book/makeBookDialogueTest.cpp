@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +150,8 @@ TEST_F(MakeBookDialogue, NamesLongerThanTheOldBuffersAreUsedWhole) {
 }
 
 // The command as a user meets it: typed to the program, answered, and the program goes on.
+// (Through a POSIX shell; the Windows tests run the program through pipes of their own.)
+#ifndef _WIN32
 TEST_F(MakeBookDialogue, ProgramBuildsBookAndEndsAtEndOfInput) {
     writeFile("answers.txt", "makebook\ngames.pgn\nn\n2\nout.obk\nquit\n");
     std::string run =
@@ -169,5 +173,6 @@ TEST_F(MakeBookDialogue, ProgramBuildsBookAndEndsAtEndOfInput) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+#endif
 
 }  // namespace

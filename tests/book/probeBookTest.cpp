@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -254,7 +254,7 @@ TEST_F(ProbeBook, ConfiguredNamesAreUsed) {
 }
 
 TEST_F(ProbeBook, ProgramDirectoryComesBeforeCurrentDirectory) {
-    ASSERT_EQ(mkdir(path("program").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path("program")));
     std::string besideProgram = path("program") + "/";
     ASSERT_LT(besideProgram.size(), sizeof programDir);
     std::strcpy(programDir, besideProgram.c_str());
@@ -270,7 +270,7 @@ TEST_F(ProbeBook, NameLongerThanTheBuffersIsFoundWhole) {
     std::string longDirectory = directory + "/";
     while (longDirectory.size() < 99) longDirectory += "d";
     longDirectory += "/";
-    ASSERT_EQ(mkdir(longDirectory.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(longDirectory));
     ASSERT_LT(longDirectory.size(), sizeof programDir);
     std::strcpy(programDir, longDirectory.c_str());
     std::string name(95, 'n');
@@ -342,7 +342,7 @@ TEST_P(DamagedBook, LookupsMissOrFindWhatIsThere) {
                                                     {positionAfter("a2a4").key, INT32_MIN}}));
             break;
         case DIRECTORY:
-            ASSERT_EQ(mkdir("Start.obk", 0700), 0);
+            ASSERT_TRUE(std::filesystem::create_directory("Start.obk"));
             break;
         case TEXT:
             writeFile("Start.obk", "[Event \"x\"]\n1. e4 e5 2. Nf3 Nc6 *\n");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,12 +21,11 @@ namespace fs = std::filesystem;
 class ConfigurationFile : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/falconteConfigXXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
+        std::string made = makeScratchDirectory("falconteConfig");
+        ASSERT_FALSE(made.empty());
         directory = made;
         savedDir = programDir;
-        std::snprintf(programDir, sizeof programDir, "%s/", made);
+        std::snprintf(programDir, sizeof programDir, "%s/", made.c_str());
         playingStyle = 1;
         std::strcpy(startBookName, "Start.obk");
         std::strcpy(eliteBookName, "Elite.obk");

@@ -1,17 +1,78 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
-// Standard input replaced by a pipe the test writes into, restored afterwards.
+// Standard input replaced by a pipe the test writes into, restored afterwards: on Windows an
+// anonymous pipe in place of the standard-input handle, as an interface starts the program.
 class PipeInput : public testing::Test {
 protected:
+#ifdef _WIN32
+    void SetUp() override {
+        savedInput = GetStdHandle(STD_INPUT_HANDLE);
+        HANDLE readEnd = nullptr;
+        ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+        ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, readEnd));
+        useStandardInput();
+        resetGameControl();
+        xboardMode = 1;
+    }
+    void TearDown() override {
+        if (writeEnd != nullptr) CloseHandle(writeEnd);
+        HANDLE replaced = GetStdHandle(STD_INPUT_HANDLE);
+        SetStdHandle(STD_INPUT_HANDLE, savedInput);
+        if (replaced != nullptr && replaced != INVALID_HANDLE_VALUE && replaced != savedInput)
+            CloseHandle(replaced);
+        useStandardInput();
+        resetGameControl();
+    }
+    void send(const std::string& text) {
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(writeEnd, text.data(), DWORD(text.size()), &written, nullptr));
+        ASSERT_EQ(written, DWORD(text.size()));
+    }
+    void closeInput() {
+        CloseHandle(writeEnd);
+        writeEnd = nullptr;
+    }
+    // Standard input that is no pipe: a file holding the text (the query about waiting bytes
+    // fails on it), or no handle at all (a program started without standard input).
+    void inputFromFile(const std::string& text) {
+        char folder[MAX_PATH + 1];
+        char name[MAX_PATH + 1];
+        ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+        ASSERT_NE(GetTempFileNameA(folder, "fal", 0, name), 0u);
+        HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr));
+        ASSERT_NE(SetFilePointer(file, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+        replaceInput(file);
+    }
+    void noInput() { replaceInput(nullptr); }
+    void replaceInput(HANDLE handle) {
+        HANDLE pipeEnd = GetStdHandle(STD_INPUT_HANDLE);
+        ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, handle));
+        CloseHandle(pipeEnd);
+        useStandardInput();
+    }
+
+    HANDLE savedInput = nullptr;
+    HANDLE writeEnd = nullptr;
+#else
     void SetUp() override {
         savedInput = dup(STDIN_FILENO);
         ASSERT_GE(savedInput, 0);
@@ -38,13 +99,28 @@ protected:
         close(writeEnd);
         writeEnd = -1;
     }
-    std::string word() {
-        char buffer[64];
-        return readWord(buffer, sizeof buffer) ? buffer : "<end>";
+    // Standard input that is no pipe: a file holding the text, or no descriptor at all.
+    void inputFromFile(const std::string& text) {
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), file), text.size());
+        std::rewind(file);
+        ASSERT_GE(dup2(fileno(file), STDIN_FILENO), 0);
+        std::fclose(file);
+        useStandardInput();
+    }
+    void noInput() {
+        close(STDIN_FILENO);
+        useStandardInput();
     }
 
     int savedInput = -1;
     int writeEnd = -1;
+#endif
+    std::string word() {
+        char buffer[64];
+        return readWord(buffer, sizeof buffer) ? buffer : "<end>";
+    }
 };
 
 TEST_F(PipeInput, NothingWrittenNothingPending) { EXPECT_EQ(inputPending(), 0); }
@@ -73,6 +149,38 @@ TEST_F(PipeInput, WordAlreadyBufferedIsPending) {
     EXPECT_NE(inputPending(), 0);
     EXPECT_EQ(word(), "e7e5");
     EXPECT_EQ(inputPending(), 0);
+}
+
+// A line end written as CR LF leaves two characters behind the word: still no reason to stop.
+TEST_F(PipeInput, CrLfLineEndLeftBehindIsNotPending) {
+    send("e2e4\r\n");
+    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(inputPending(), 0);
+    send("\r\n\r\n");
+    EXPECT_EQ(inputPending(), 0);
+    send("quit\r\n");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "quit");
+    EXPECT_EQ(inputPending(), 0);
+}
+
+// What cannot be asked for waiting bytes counts as input waiting, and nothing is lost by asking.
+TEST_F(PipeInput, InputFromAFileIsWaitingAndReadWhole) {
+    inputFromFile("force\r\ne2e4\n");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "force");
+    EXPECT_EQ(word(), "e2e4");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(inputExhausted(), 1);
+}
+
+TEST_F(PipeInput, NoStandardInputIsWaitingAndEndsTheInput) {
+    noInput();
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(inputExhausted(), 1);
 }
 
 TEST_F(PipeInput, EndOfInputIsPendingSoTheLoopCanStop) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -118,7 +120,7 @@ TEST_F(HashTableTest, RefusedSizesKeepTheTablesInUse) {
     EXPECT_EQ(probeBestMove(KEY_A), MOVE_A);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 // Run in a child process whose address space cannot grow by another 2 gigabytes: exit code 0 when
 // the new size is refused and the tables in use, with their entry for key A, are still there.
 [[noreturn]] void resizeUnderAddressLimit() {
@@ -140,6 +142,8 @@ TEST_F(HashTableTest, RefusedSizesKeepTheTablesInUse) {
 TEST_F(HashTableTest, FailedAllocationKeepsTheTablesInUse) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer ends the program on a failed allocation";
+#elif defined(_WIN32)
+    GTEST_SKIP() << "the address space is limited the Linux way (setrlimit)";
 #else
     storeEntry(KEY_A, 10, 0, 100, 4, MOVE_A, 0);
     EXPECT_EXIT(resizeUnderAddressLimit(), testing::ExitedWithCode(0), "");

@@ -1,0 +1,37 @@
+#!/bin/sh
+# The Windows tests under Wine (make windows-test, after make windows and make build): GoogleTest
+# cross-built from Debian's sources once, the Windows test program (unit tests, and sessions with
+# falconte.exe through Windows pipes, among them a book compared with the one the Linux program
+# makes from the same games), then the bench signature of both builds.
+# Usage: sh tools/windows/test.sh <Linux release build> <Windows build> [jobs]
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+linux=${1:-build}
+windows=${2:-build-windows}
+jobs=${3:-2}
+start=$(date +%s)
+sh tools/windows/need.sh wine wine64 googletest
+
+gtest="$root/$windows/googletest-install"
+if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$windows/googletest" \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_GMOCK=OFF -DCMAKE_INSTALL_PREFIX="$gtest" >/dev/null
+    cmake --build "$windows/googletest" -j "$jobs" >/dev/null
+    cmake --install "$windows/googletest" >/dev/null
+fi
+cmake -S . -B "$windows" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
+cmake --build "$windows" -j "$jobs" --target falconteWindowsTests
+
+sh book/rebuildStartBook.sh "$linux" "$windows/linux-Start.obk"
+# From the test program's own folder: a bare program name is looked for there and in the current
+# folder before the PATH, and no falconte.exe may be found there by mistake.
+status=0
+(cd "$windows/tests/windows" &&
+    FALCONTE_LINUX_BOOK="$root/$windows/linux-Start.obk" \
+    sh "$root/tools/windows/wine.sh" "$root/$windows" ./falconteWindowsTests.exe --gtest_brief=1) ||
+    status=$?
+sh tools/windows/bench.sh "$linux" "$windows" || status=1
+echo "windows-test took $(( $(date +%s) - start )) s"
+exit $status
