@@ -59,7 +59,7 @@ windows-dist: windows
 	cd $(WINDOWS_BUILD) && cmake -E tar cf Falconte-windows.zip --format=zip Falconte
 	@echo "$(WINDOWS_BUILD)/Falconte-windows.zip"
 
-windows-test: windows build
+windows-test: windows
 	sh tools/windows/test.sh build $(WINDOWS_BUILD) $(JOBS)
 
 # Every C++ source of the project through clang-format with the repository's .clang-format.

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The Windows tests under Wine (make windows-test, after make windows and make build): GoogleTest
+# The Windows tests under Wine (make windows-test, after make windows): GoogleTest
 # cross-built from Debian's sources once, the Windows test program (unit tests, and sessions with
 # falconte.exe through Windows pipes, among them a book compared with the one the Linux program
 # makes from the same games), then the bench signature of both builds.
@@ -24,6 +24,9 @@ fi
 cmake -S . -B "$windows" -DGTest_DIR="$gtest/lib/cmake/GTest" >/dev/null
 cmake --build "$windows" -j "$jobs" --target falconteWindowsTests
 
+# The Linux programs, for the reference book and the bench (their tests are make test's).
+cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$linux" -j "$jobs" --target falconte falconte-probe
 sh book/rebuildStartBook.sh "$linux" "$windows/linux-Start.obk"
 # From the test program's own folder: a bare program name is looked for there and in the current
 # folder before the PATH, and no falconte.exe may be found there by mistake.
