@@ -35,6 +35,8 @@ const std::string BANNER =
     "\n-----------------------------------------------"
     "\n";
 const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
+// Started with "xboard", the message ends its line, so an interface reads the next line whole.
+const std::string NO_CONFIG_XBOARD = NO_CONFIG + "\n";
 const std::string ASK_TEXT = " Inserire il nome del file di testo : ";
 const std::string ASK_FIRST = " Si tratta del primo libro ? (s/n): ";
 const std::string ASK_DEPTH = " Inserire la profondit\xE0 max del libro da creare: ";
@@ -169,23 +171,24 @@ struct ExactCase {
 
 const ExactCase exactCases[] = {
     {"ConsoleBanner", "", "quit\n", NO_CONFIG + BANNER},
-    {"XboardArgumentNoBanner", "xboard", "quit\n", NO_CONFIG},
-    {"EndOfInputQuits", "xboard", "force\ne2e4\n", NO_CONFIG},
+    {"XboardArgumentNoBanner", "xboard", "quit\n", NO_CONFIG_XBOARD},
+    {"EndOfInputQuits", "xboard", "force\ne2e4\n", NO_CONFIG_XBOARD},
     {"ProtoverAnswer", "xboard", "xboard\nprotover 2\nquit\n",
-     NO_CONFIG + "Errore[protover]\nErrore[2]\n"},
+     NO_CONFIG_XBOARD + "Errore[protover]\nErrore[2]\n"},
     {"ForceModeBlackMates", "xboard", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n",
-     NO_CONFIG + "0-1 {Vince il Nero}\n"},
+     NO_CONFIG_XBOARD + "0-1 {Vince il Nero}\n"},
     {"ForceModeRepetition", "xboard",
      "force\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\nquit\n",
-     NO_CONFIG + "1/2-1/2 {Triplice ripetizione}\n"},
+     NO_CONFIG_XBOARD + "1/2-1/2 {Triplice ripetizione}\n"},
     {"EditThenMate", "xboard", "force\nedit\n#\nKg6\nQb1\nc\nKh8\n.\nb1b8\nquit\n",
-     NO_CONFIG + "1-0 {Vince il Bianco}\n"},
+     NO_CONFIG_XBOARD + "1-0 {Vince il Bianco}\n"},
     {"UnknownWordAndIllegalMove", "xboard", "hello\ne2e5\nquit\n",
-     NO_CONFIG + "Errore[hello]\nErrore[e2e5]\n"},
+     NO_CONFIG_XBOARD + "Errore[hello]\nErrore[e2e5]\n"},
     {"MakebookDialogueWithoutFile", "xboard", "makebook\nnofile.pgn\nn\n5\nout.obk\nquit\n",
-     NO_CONFIG + ASK_TEXT + ASK_FIRST + ASK_DEPTH + ASK_BOOK + WORKING + "File non trovato !\n"},
+     NO_CONFIG_XBOARD + ASK_TEXT + ASK_FIRST + ASK_DEPTH + ASK_BOOK + WORKING +
+         "File non trovato !\n"},
     {"EngineWithoutMoveAsksForReset", "xboard", "setboard k7/8/1Q6/8/8/8/8/4K3 b - -\ngo\nquit\n",
-     NO_CONFIG + "Errore - resettare prego"},
+     NO_CONFIG_XBOARD + "Errore - resettare prego"},
 };
 
 // Cases show by name in failure messages.
@@ -241,7 +244,7 @@ TEST_P(ProgramFolder, SettingsBesideTheProgramAreFound) {
         ASSERT_TRUE(program.started()) << program.error();
         program.send("quit\n");
         EXPECT_EQ(program.finish(SESSION_MS), 0);
-        EXPECT_EQ(program.output(), withSettings ? "" : NO_CONFIG);
+        EXPECT_EQ(program.output(), withSettings ? "" : NO_CONFIG_XBOARD);
     }
 }
 
