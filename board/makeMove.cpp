@@ -317,8 +317,15 @@ int positionIsConsistent(const Position& position, HashKey mixedIn) {
     return 1;
 }
 
-int isLegalMove(const Position& position, Move move) {
+int makeLegalMove(Position& position, Move move) {
     if (!isGeneratedMove(position, move)) return 0;
+    Position next = position;
+    if (!makeMove(next, move)) return 0;
+    position = next;
+    return 1;
+}
+
+int isLegalMove(const Position& position, Move move) {
     Position copy = position;
-    return makeMove(copy, move);
+    return makeLegalMove(copy, move);
 }

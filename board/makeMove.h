@@ -16,6 +16,10 @@ int makeMove(Position& position, Move move);
 // The quiescence search's light make: no key, no castling rights, no legality or check test.
 int makeCapture(Position& position, Move move);
 int isInCheck(const Position& position, int colour);
+// For a move that may not belong to the position (one kept from an earlier search, a record, a
+// text): 1 and position the one after it when it is generated there and makeMove accepts it;
+// otherwise 0 and position unchanged.
+int makeLegalMove(Position& position, Move move);
 // 1 when move is generated for the position and makeMove accepts it there. A move kept from an
 // earlier search or position (a hint, a ponder result) must pass this before it is offered or
 // played: being generated alone lets a pinned piece or a king walking into check through.

@@ -55,7 +55,7 @@ void playMove() {
 
     // A search without a legal move returns 0, which is no move to make.
     Position after = currentPosition;
-    if (!isGeneratedMove(currentPosition, pendingMove) || !makeMove(after, pendingMove)) {
+    if (!makeLegalMove(after, pendingMove)) {
         std::printf("Errore - resettare prego");
         gameOver = 1;
         return;
@@ -104,10 +104,7 @@ void undoMoves(int n) {
     int target = gamePly - n;
     int ply = startPly;
     for (; ply < target; ++ply) {
-        Move move = movesPlayed[ply - 1];
-        Position next = currentPosition;
-        if (!isGeneratedMove(currentPosition, move) || !makeMove(next, move)) break;
-        currentPosition = next;
+        if (!makeLegalMove(currentPosition, movesPlayed[ply - 1])) break;
     }
     gamePly = ply;
 }

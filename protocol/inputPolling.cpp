@@ -15,12 +15,6 @@
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 #endif
 

@@ -28,12 +28,6 @@
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -127,7 +121,7 @@ void printRequestedHint() {
         hint = probeBook(currentPosition);
     // The reply that the last search expected.
     if (hint == 0) hint = pvTable[0][1];
-    if (hint != 0 && isLegalMove(currentPosition, hint)) {
+    if (isLegalMove(currentPosition, hint)) {
         char text[8];
         formatMove(currentPosition, hint, text);
         std::printf("Suggerisco: %s\n", text);

@@ -224,8 +224,7 @@ void formatMove(Position position, Move move, char* text) {
 
     // Check sign. makeMove takes generated moves only; any other value just gets no sign.
     Position after = position;
-    if (isGeneratedMove(position, move) && makeMove(after, move) &&
-        isInCheck(after, after.sideToMove))
+    if (makeLegalMove(after, move) && isInCheck(after, after.sideToMove))
         out[n++] = mateStatus(after) == CHECKMATE ? '#' : '+';
     out[n] = '\0';
 

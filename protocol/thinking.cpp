@@ -40,10 +40,7 @@ void reportPonderReply(const Position& position, Move reply) {
 void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     // The variation starts at the search's root: after the predicted move while pondering
     Position position = currentPosition;
-    if (pondering && isGeneratedMove(position, ponderMove)) {
-        Position next = position;
-        if (makeMove(next, ponderMove)) position = next;
-    }
+    if (pondering) makeLegalMove(position, ponderMove);
     int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(start));
 
     std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
@@ -57,11 +54,10 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     }
     for (int i = 0; line[i] != 0 && k < MAX_PRINTED_PLIES; ++i) {
         // A move left over from another line may not even belong to this position
-        if (!isGeneratedMove(position, line[i])) break;
+        Position next = position;
+        if (!makeLegalMove(next, line[i])) break;
         char text[8];
         formatMove(position, line[i], text);
-        Position next = position;
-        if (!makeMove(next, line[i])) break;
         position = next;
         if (k % 2 == 0) std::printf(" %i.", k / 2 + 1);
         std::printf(" %s", text);

@@ -51,7 +51,7 @@ void plantPrincipalVariation(Position position) {
         Move move = pvTable[0][i];
         // A move the position does not allow goes into no table entry, nor anything after it.
         Position next = position;
-        if (!isGeneratedMove(position, move) || !makeMove(next, move)) break;
+        if (!makeLegalMove(next, move)) break;
         storePvMove(position.key, move);
         position = next;
     }

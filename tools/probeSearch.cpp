@@ -20,9 +20,6 @@
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #endif
 

@@ -5,6 +5,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 
@@ -34,6 +35,8 @@ std::string coordinateText(Move move);
 Position positionFrom(const std::string& fields);
 // The generated move written in coordinate form, or 0 when the position has none such.
 Move generatedMove(const Position& position, const std::string& text);
+// The moves makeMove accepts in the position, in generation order.
+std::vector<Move> legalMoves(const Position& position);
 // Makes the generated move text on position; fails the test when it is missing or illegal.
 void playMoves(Position& position, const std::string& movesText);
 

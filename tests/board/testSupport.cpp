@@ -66,6 +66,17 @@ void playMoves(Position& position, const std::string& movesText) {
     }
 }
 
+std::vector<Move> legalMoves(const Position& position) {
+    MoveList list;
+    generateMoves(position, list);
+    std::vector<Move> legal;
+    for (int i = 0; i < list.count; ++i) {
+        Position next = position;
+        if (makeMove(next, list.entries[i].move)) legal.push_back(list.entries[i].move);
+    }
+    return legal;
+}
+
 std::string makeScratchDirectory(const std::string& prefix) {
     namespace fs = std::filesystem;
     static std::mt19937 names{std::random_device{}()};

@@ -13,14 +13,10 @@
 #include "protocol/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
+#include "tests/protocol/programTexts.h"
 
 namespace {
 
-const std::string ASK_TEXT = " Inserire il nome del file di testo : ";
-const std::string ASK_FIRST = " Si tratta del primo libro ? (s/n): ";
-const std::string ASK_DEPTH = " Inserire la profondit\xE0 max del libro da creare: ";
-const std::string ASK_BOOK = " Inserire il nome del Libro da creare: ";
-const std::string WORKING = " Creazione del libro in corso.... attendere prego...\n";
 const std::string CLOSING =
     "Compattazione dati in corso ....\n Scrittura Libro in corso...\n"
     "Procedura di creazione Libro terminata.\n";

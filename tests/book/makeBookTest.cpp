@@ -243,16 +243,6 @@ TEST_F(MakeBook, ProgressLinesGiveTheShareReadSoFar) {
     std::vector<std::size_t> progressOffsets;
     std::map<std::pair<uint32_t, uint32_t>, int> recordNumber;  // in order of first occurrence
     Position start = startingPosition();
-    auto legalMoves = [](const Position& position) {
-        MoveList list;
-        generateMoves(position, list);
-        std::vector<Move> moves;
-        for (int i = 0; i < list.count; ++i) {
-            Position next = position;
-            if (makeMove(next, list.entries[i].move)) moves.push_back(list.entries[i].move);
-        }
-        return moves;
-    };
     for (Move first : legalMoves(start)) {
         Position afterFirst = start;
         makeMove(afterFirst, first);

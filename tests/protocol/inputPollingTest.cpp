@@ -15,6 +15,12 @@
 
 namespace {
 
+// The next word of the input, or "<end>" when none is left.
+std::string nextWord() {
+    char buffer[64];
+    return readWord(buffer, sizeof buffer) ? buffer : "<end>";
+}
+
 // Standard input replaced by a pipe the test writes into, restored afterwards: on Windows an
 // anonymous pipe in place of the standard-input handle, as an interface starts the program.
 class PipeInput : public testing::Test {
@@ -117,10 +123,6 @@ protected:
     int savedInput = -1;
     int writeEnd = -1;
 #endif
-    std::string word() {
-        char buffer[64];
-        return readWord(buffer, sizeof buffer) ? buffer : "<end>";
-    }
 };
 
 TEST_F(PipeInput, NothingWrittenNothingPending) { EXPECT_EQ(inputPending(), 0); }
@@ -129,12 +131,12 @@ TEST_F(PipeInput, WordInPipeIsPendingAndNotConsumed) {
     send("e2e4\n");
     EXPECT_NE(inputPending(), 0);
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "e2e4");
 }
 
 TEST_F(PipeInput, LineEndLeftBehindIsNotPending) {
     send("e2e4\n");
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "e2e4");
     EXPECT_EQ(inputPending(), 0);
     send("\n  \t");
     EXPECT_EQ(inputPending(), 0);
@@ -145,22 +147,22 @@ TEST_F(PipeInput, LineEndLeftBehindIsNotPending) {
 // The classic fault: bytes already pulled from the descriptor are invisible to a poll of it.
 TEST_F(PipeInput, WordAlreadyBufferedIsPending) {
     send("e2e4 e7e5\n");
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "e2e4");
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "e7e5");
+    EXPECT_EQ(nextWord(), "e7e5");
     EXPECT_EQ(inputPending(), 0);
 }
 
 // A line end written as CR LF leaves two characters behind the word: still no reason to stop.
 TEST_F(PipeInput, CrLfLineEndLeftBehindIsNotPending) {
     send("e2e4\r\n");
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "e2e4");
     EXPECT_EQ(inputPending(), 0);
     send("\r\n\r\n");
     EXPECT_EQ(inputPending(), 0);
     send("quit\r\n");
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "quit");
+    EXPECT_EQ(nextWord(), "quit");
     EXPECT_EQ(inputPending(), 0);
 }
 
@@ -169,24 +171,24 @@ TEST_F(PipeInput, InputFromAFileIsWaitingAndReadWhole) {
     inputFromFile("force\r\ne2e4\n");
     EXPECT_NE(inputPending(), 0);
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "force");
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "force");
+    EXPECT_EQ(nextWord(), "e2e4");
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(nextWord(), "<end>");
     EXPECT_EQ(inputExhausted(), 1);
 }
 
 TEST_F(PipeInput, NoStandardInputIsWaitingAndEndsTheInput) {
     noInput();
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(nextWord(), "<end>");
     EXPECT_EQ(inputExhausted(), 1);
 }
 
 TEST_F(PipeInput, EndOfInputIsPendingSoTheLoopCanStop) {
     closeInput();
     EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(word(), "<end>");
+    EXPECT_EQ(nextWord(), "<end>");
     EXPECT_EQ(inputExhausted(), 1);
 }
 
@@ -205,7 +207,7 @@ TEST_F(PipeInput, WordSplitAcrossWritesReadWhole) {
     send("e2");
     EXPECT_NE(inputPending(), 0);
     send("e4 ");
-    EXPECT_EQ(word(), "e2e4");
+    EXPECT_EQ(nextWord(), "e2e4");
 }
 
 // ---- Reading words and numbers from a text -------------------------------------------------
@@ -263,9 +265,7 @@ TEST_P(ReadNumbers, LeaveTheRestInTheInput) {
     }
     EXPECT_EQ(read, c.read);
     EXPECT_DOUBLE_EQ(value, c.value);
-    char buffer[64];
-    std::string next = readWord(buffer, sizeof buffer) ? buffer : "<end>";
-    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(nextWord(), c.next);
     useStandardInput();
 }
 
@@ -304,9 +304,7 @@ TEST_P(ReadCounters, OnlyAsAPairOnTheLine) {
     EXPECT_EQ(readTwoIntegersOnLine(first, second), c.read);
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(second, c.second);
-    char buffer[64];
-    std::string next = readWord(buffer, sizeof buffer) ? buffer : "<end>";
-    EXPECT_EQ(next, c.next);
+    EXPECT_EQ(nextWord(), c.next);
     useStandardInput();
 }
 

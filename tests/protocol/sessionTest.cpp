@@ -18,26 +18,11 @@
 #include <vector>
 
 #include "tests/board/boardTestSupport.h"
+#include "tests/protocol/programTexts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string BANNER =
-    "\n-----------------------------------------------"
-    "\n                F A L C O N T E  4             "
-    "\n-----------------------------------------------"
-    "\n            "
-    "\n-----------------------------------------------"
-    "\n This chess engine work under WinBoard interface."
-    "\n-----------------------------------------------"
-    "\n---------------- Commands List ----------------\n"
-    "\n   quit      -> end Falconte"
-    "\n-----------------------------------------------"
-    "\n";
-const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
-// In xboard mode the message has a line of its own, so that an interface reads the next line whole.
-const std::string NO_CONFIG_LINE = NO_CONFIG + "\n";
 
 // In a session's input: wait until the program ponders (it has printed "Hint: " and the move it
 // expects), let it think PONDER_SECONDS, then send the rest, in which HINT stands for that move.

@@ -16,32 +16,12 @@
 #include "protocol/moveText.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
+#include "tests/protocol/programTexts.h"
 #include "tests/windows/pipedProgram.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string BANNER =
-    "\n-----------------------------------------------"
-    "\n                F A L C O N T E  4             "
-    "\n-----------------------------------------------"
-    "\n            "
-    "\n-----------------------------------------------"
-    "\n This chess engine work under WinBoard interface."
-    "\n-----------------------------------------------"
-    "\n---------------- Commands List ----------------\n"
-    "\n   quit      -> end Falconte"
-    "\n-----------------------------------------------"
-    "\n";
-const std::string NO_CONFIG = "Errore(manca il file Falconte.cfg)";
-// Started with "xboard", the message ends its line, so an interface reads the next line whole.
-const std::string NO_CONFIG_XBOARD = NO_CONFIG + "\n";
-const std::string ASK_TEXT = " Inserire il nome del file di testo : ";
-const std::string ASK_FIRST = " Si tratta del primo libro ? (s/n): ";
-const std::string ASK_DEPTH = " Inserire la profondit\xE0 max del libro da creare: ";
-const std::string ASK_BOOK = " Inserire il nome del Libro da creare: ";
-const std::string WORKING = " Creazione del libro in corso.... attendere prego...\n";
 
 // Generous: these bound a hung program, they do not measure it.
 constexpr int SESSION_MS = 60000;
@@ -98,17 +78,6 @@ int thinkingIteration(const std::string& line) {
     if (std::sscanf(line.c_str(), "%d %d %d %lld", &iteration, &score, &time, &nodes) != 4)
         return 0;
     return iteration;
-}
-
-std::vector<Move> legalMoves(const Position& position) {
-    MoveList list;
-    generateMoves(position, list);
-    std::vector<Move> legal;
-    for (int i = 0; i < list.count; ++i) {
-        Position next = position;
-        if (makeMove(next, list.entries[i].move)) legal.push_back(list.entries[i].move);
-    }
-    return legal;
 }
 
 std::string moveText(const Position& position, Move move) {
@@ -171,28 +140,25 @@ struct ExactCase {
 
 const ExactCase exactCases[] = {
     {"ConsoleBanner", "", "quit\n", NO_CONFIG + BANNER},
-    {"XboardArgumentNoBanner", "xboard", "quit\n", NO_CONFIG_XBOARD},
-    {"EndOfInputQuits", "xboard", "force\ne2e4\n", NO_CONFIG_XBOARD},
+    {"XboardArgumentNoBanner", "xboard", "quit\n", NO_CONFIG_LINE},
+    {"EndOfInputQuits", "xboard", "force\ne2e4\n", NO_CONFIG_LINE},
     {"ProtoverAnswer", "xboard", "xboard\nprotover 2\nquit\n",
-     NO_CONFIG_XBOARD + "Errore[protover]\nErrore[2]\n"},
+     NO_CONFIG_LINE + "Errore[protover]\nErrore[2]\n"},
     {"ForceModeBlackMates", "xboard", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n",
-     NO_CONFIG_XBOARD + "0-1 {Vince il Nero}\n"},
+     NO_CONFIG_LINE + "0-1 {Vince il Nero}\n"},
     {"ForceModeRepetition", "xboard",
      "force\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\nf6g8\nquit\n",
-     NO_CONFIG_XBOARD + "1/2-1/2 {Triplice ripetizione}\n"},
+     NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
     {"EditThenMate", "xboard", "force\nedit\n#\nKg6\nQb1\nc\nKh8\n.\nb1b8\nquit\n",
-     NO_CONFIG_XBOARD + "1-0 {Vince il Bianco}\n"},
+     NO_CONFIG_LINE + "1-0 {Vince il Bianco}\n"},
     {"UnknownWordAndIllegalMove", "xboard", "hello\ne2e5\nquit\n",
-     NO_CONFIG_XBOARD + "Errore[hello]\nErrore[e2e5]\n"},
+     NO_CONFIG_LINE + "Errore[hello]\nErrore[e2e5]\n"},
     {"MakebookDialogueWithoutFile", "xboard", "makebook\nnofile.pgn\nn\n5\nout.obk\nquit\n",
-     NO_CONFIG_XBOARD + ASK_TEXT + ASK_FIRST + ASK_DEPTH + ASK_BOOK + WORKING +
+     NO_CONFIG_LINE + ASK_TEXT + ASK_FIRST + ASK_DEPTH + ASK_BOOK + WORKING +
          "File non trovato !\n"},
     {"EngineWithoutMoveAsksForReset", "xboard", "setboard k7/8/1Q6/8/8/8/8/4K3 b - -\ngo\nquit\n",
-     NO_CONFIG_XBOARD + "Errore - resettare prego"},
+     NO_CONFIG_LINE + "Errore - resettare prego"},
 };
-
-// Cases show by name in failure messages.
-void PrintTo(const ExactCase& c, std::ostream* out) { *out << c.name; }
 
 class ExactSession : public EngineFolder, public testing::WithParamInterface<ExactCase> {};
 
@@ -225,8 +191,6 @@ const InvocationCase invocationCases[] = {
     {"NameFoundThroughPath", [](const fs::path&) { return std::string("falconte"); }, 1},
 };
 
-void PrintTo(const InvocationCase& c, std::ostream* out) { *out << c.name; }
-
 class ProgramFolder : public EngineFolder, public testing::WithParamInterface<InvocationCase> {};
 
 TEST_P(ProgramFolder, SettingsBesideTheProgramAreFound) {
@@ -244,7 +208,7 @@ TEST_P(ProgramFolder, SettingsBesideTheProgramAreFound) {
         ASSERT_TRUE(program.started()) << program.error();
         program.send("quit\n");
         EXPECT_EQ(program.finish(SESSION_MS), 0);
-        EXPECT_EQ(program.output(), withSettings ? "" : NO_CONFIG_XBOARD);
+        EXPECT_EQ(program.output(), withSettings ? "" : NO_CONFIG_LINE);
     }
 }
 
@@ -296,8 +260,6 @@ struct PonderCase {
 };
 
 const PonderCase ponderCases[] = {{"ExpectedReply", 1}, {"OtherReply", 0}};
-
-void PrintTo(const PonderCase& c, std::ostream* out) { *out << c.name; }
 
 class Pondering : public EngineFolder, public testing::WithParamInterface<PonderCase> {};
 
