@@ -11,7 +11,6 @@
 
 #include "board/makeMove.h"
 #include "book/book.h"
-#include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
 
@@ -510,19 +509,15 @@ void buildBook(const Position& start, const char* textName, const char* bookName
     std::fflush(stdout);
 }
 
-void makeBook(Position start) {
+int makeBook(Position start) {
     std::vector<char> textName(ANSWER_SIZE);
     std::vector<char> bookName(ANSWER_SIZE);
     int firstBook = 0;
     int maxDepth = FIRST_BOOK_DEPTH;
-    if (!readAnswers(textName.data(), firstBook, maxDepth, bookName.data())) {
-        // Input has ended: nothing more can be asked or played, so end as "quit" does.
-        running = 0;
-        gameOver = 1;
-        return;
-    }
+    if (!readAnswers(textName.data(), firstBook, maxDepth, bookName.data())) return 0;
     std::fputs(" Creazione del libro in corso.... attendere prego...\n", stdout);
     std::fflush(stdout);
     buildBook(start, textName.data(), bookName.data(), firstBook, maxDepth, BOOK_BUFFER_RECORDS,
               MAX_STAGE_FILES);
+    return 1;
 }

@@ -1,5 +1,6 @@
 #include "protocol/gameRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/makeMove.h"
@@ -112,11 +113,13 @@ void undoMoves(int n) {
     gamePly = ply;
 }
 
-void recordStartPosition(const Position& position) {
+void startGameRecord(const Position& position, int firstPly, int keepEarlier) {
     currentPosition = position;
     startPosition = position;
+    gamePly = firstPly;
+    startPly = firstPly;
     ensureGameRecord(gamePly + 1);
+    if (!keepEarlier) std::fill(keyHistory.begin(), keyHistory.begin() + gamePly, HashKey{0, 0});
     keyHistory[gamePly] = position.key;
-    startPly = gamePly;
     forgetLastSearch();
 }

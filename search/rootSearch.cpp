@@ -72,6 +72,8 @@ void forgetLastSearch() {
     ponderElapsed = 0;
 }
 
+Move expectedReply() { return pvTable[0][1]; }
+
 int timeBudget() {
     const int spread = ponderEnabled ? SPREAD_MOVES_PONDERING : SPREAD_MOVES;
     if (movesToGo == 0 && !xboardMode) return int(timeLeft);
