@@ -256,11 +256,6 @@ int readTwoIntegersOnLine(int& first, int& second) {
     return 1;
 }
 
-int readCharacter() {
-    if (!skipBlanks()) return -1;
-    return takeCharacter();
-}
-
 int inputExhausted() { return exhausted; }
 
 void setInputText(const std::string& text) {

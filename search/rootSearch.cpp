@@ -245,7 +245,7 @@ Move rootSearch(Position position, int budget, int ply) {
     }
 
     // End
-    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed == 0) elapsed = 1;
     if (pondering) {
         ponderDone = 1;
