@@ -13,6 +13,7 @@
 #include "book/book.h"
 #include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
+#include "protocol/words.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
@@ -45,11 +46,6 @@ struct GameText {
     std::size_t next;  // the next unread byte of block
     int64_t offset;    // bytes of the file consumed so far
 };
-
-// The white space of the C locale, which separates the words.
-inline int isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // -1 at the end of the file (a read error counts as the end).
 inline int peekByte(GameText& text) {

@@ -6,12 +6,12 @@
 #endif
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "protocol/gameControl.h"
+#include "protocol/words.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
@@ -49,10 +49,6 @@ HANDLE inputHandle() {
     return standardInput;
 }
 #endif
-
-int isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Drops what the readers have consumed, so the buffer does not grow over a long session.
 void compactBuffer() {
@@ -196,11 +192,7 @@ int readInteger(int& value) {
         readPosition = start;
         return 0;
     }
-    errno = 0;
-    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
-    value = int(parsed);
-    return 1;
+    return integerFromText(text, value);
 }
 
 int readNumber(double& value) {
