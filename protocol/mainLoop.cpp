@@ -1,8 +1,9 @@
+#include "protocol/mainLoop.h"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 
 #include "board/geometry.h"
 #include "board/makeMove.h"
-#include "board/moveGen.h"
 #include "board/notation.h"
 #include "book/book.h"
 #include "protocol/commands.h"
@@ -19,12 +19,10 @@
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"
 #include "protocol/inputPolling.h"
-#include "protocol/mainLoop.h"
 #include "protocol/moveText.h"
 #include "protocol/setup.h"
 #include "protocol/thinking.h"
 #include "search/hashTables.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
 
 #ifdef _WIN32
