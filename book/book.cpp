@@ -22,10 +22,6 @@ void writeLittleEndian(uint32_t value, unsigned char* bytes) {
     bytes[3] = uint8_t(value >> 24);
 }
 
-// As the settings file: beside the program as named, beside the program it resolves to, then in
-// the current directory.
-std::FILE* openBook(const char* name) { return openBesideProgram(name, "rb"); }
-
 // A trailing partial record is ignored; a file whose size cannot be told has no records.
 int64_t countRecords(std::FILE* book) {
     if (std::fseek(book, 0, SEEK_END) != 0) return 0;
@@ -108,7 +104,9 @@ Move chooseBookMove(const MoveList& list, int bookMoves, int64_t total, float r)
 
 Move probeBook(Position position) {
     for (const char* name : {startBookName, eliteBookName}) {
-        std::FILE* book = openBook(name);
+        // As the settings file: beside the program as named, beside the program it resolves to,
+        // then in the current directory.
+        std::FILE* book = openBesideProgram(name, "rb");
         if (book == nullptr) continue;  // a missing book is silently skipped
         MoveList list;
         int64_t total = 0;

@@ -11,9 +11,9 @@
 
 #include "board/makeMove.h"
 #include "book/book.h"
-#include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
 #include "protocol/moveText.h"
+#include "protocol/words.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
@@ -40,11 +40,6 @@ struct GameText {
     std::size_t next;  // the next unread byte of block
     int64_t offset;    // bytes of the file consumed so far
 };
-
-// The white space of the C locale, which separates the words.
-inline int isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // -1 at the end of the file (a read error counts as the end).
 inline int peekByte(GameText& text) {
@@ -504,19 +499,15 @@ void buildBook(const Position& start, const char* textName, const char* bookName
     std::fflush(stdout);
 }
 
-void makeBook(Position start) {
+int makeBook(Position start) {
     std::vector<char> textName(ANSWER_SIZE);
     std::vector<char> bookName(ANSWER_SIZE);
     int firstBook = 0;
     int maxDepth = FIRST_BOOK_DEPTH;
-    if (!readAnswers(textName.data(), firstBook, maxDepth, bookName.data())) {
-        // Input has ended: nothing more can be asked or played, so end as "quit" does.
-        running = 0;
-        gameOver = 1;
-        return;
-    }
+    if (!readAnswers(textName.data(), firstBook, maxDepth, bookName.data())) return 0;
     std::fputs(" Creazione del libro in corso.... attendere prego...\n", stdout);
     std::fflush(stdout);
     buildBook(start, textName.data(), bookName.data(), firstBook, maxDepth, BOOK_BUFFER_RECORDS,
               MAX_STAGE_FILES);
+    return 1;
 }

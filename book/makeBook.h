@@ -11,9 +11,9 @@ constexpr int MAX_STAGE_FILES = 2000;
 constexpr int FIRST_BOOK_DEPTH = 100;
 
 // The whole command: asks on the console for the game file, the kind of book, its depth and its
-// name, then builds the book, replaying every game from start. When input ends in the middle of
-// the dialogue, the command ends and so does the program, as after "quit".
-void makeBook(Position start);
+// name, then builds the book, replaying every game from start. 0 when input ends in the middle
+// of the dialogue (nothing is built, and nothing more can be asked), else 1.
+int makeBook(Position start);
 
 // The work once the answers are known: reads the games of textName, prints the progress lines and
 // writes the book bookName. A first book (firstBook 1) counts only moves marked "!". The buffer

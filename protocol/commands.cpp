@@ -9,6 +9,7 @@
 #include "board/notation.h"
 #include "book/makeBook.h"
 #include "eval/evaluate.h"
+#include "protocol/edit.h"
 #include "protocol/gameControl.h"
 #include "protocol/gameRecord.h"
 #include "protocol/inputPolling.h"
@@ -78,7 +79,7 @@ void setSide(int side) {
     // The moves before a change of side were made in positions this game no longer comes from:
     // undo and the repetition test start from the position as it now stands.
     if (sideChanges)
-        recordStartPosition(changed);
+        startGameRecord(changed, gamePly, 1);
     else
         currentPosition = changed;
     opponentSide = side;
@@ -86,14 +87,14 @@ void setSide(int side) {
 }
 
 void newGame() {
-    opponentSide = WHITE;
+    opponentSide = gameControlDefaults.opponentSide;
     if (!analyseMode) {
-        forceMode = 0;
-        bookEnabled = 1;
+        forceMode = gameControlDefaults.forceMode;
+        bookEnabled = gameControlDefaults.bookEnabled;
     }
     movesToGo = movesPerControl;
-    bookMisses = 0;
-    startNewGame(INITIAL_BOARD, 'w', "KQkq", "-");
+    bookMisses = gameControlDefaults.bookMisses;
+    setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
     timeLeft = baseTime * 100;
 }
 
@@ -112,7 +113,7 @@ void setBoard() {
         halfmoveClock = 0;
         moveNumber = 1;
     }
-    if (!startNewGame(board, side[0], castling, enPassant, halfmoveClock, moveNumber)) {
+    if (!setupPosition(board, side[0], castling, enPassant, halfmoveClock, moveNumber)) {
         std::printf("Errore(posizione non valida)\n");
         return;
     }
@@ -126,7 +127,13 @@ void hashCommand() {
     if (readInteger(megabytes)) setHashSize(megabytes);
 }
 
-void makeBookCommand() { makeBook(currentPosition); }
+void makeBookCommand() {
+    // Input that ends in the middle of the dialogue ends the program, as "quit" does.
+    if (!makeBook(currentPosition)) {
+        gameOver = 1;
+        running = 0;
+    }
+}
 
 void playWord() {
     Move move = parseMove(currentPosition, commandWord);

@@ -1,22 +1,16 @@
 #include "protocol/config.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "protocol/gameControl.h"
+#include "protocol/words.h"
 #include "search/hashTables.h"
 
 namespace {
-
-int isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // The next white-space-delimited word, cut to size - 1 characters; 0 at the end of the file.
 int readFileWord(std::FILE* file, char* word, int size) {
@@ -50,12 +44,7 @@ int readFileInteger(std::FILE* file, int& value) {
         c = std::fgetc(file);
     }
     if (c != EOF) std::ungetc(c, file);
-    if (text.empty() || text == "+" || text == "-") return 0;
-    errno = 0;
-    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
-    value = int(parsed);
-    return 1;
+    return integerFromText(text, value);
 }
 
 // The rest of the line, at most 198 characters of it and its end; a longer rest is read on as

@@ -1,3 +1,5 @@
+#include "protocol/edit.h"
+
 #include <cstdio>
 
 #include "board/notation.h"
@@ -60,7 +62,7 @@ void finishEdit(const Position& edited) {
     }
     result.halfmoveClock = edited.halfmoveClock;
     result.lastMove = edited.lastMove;
-    recordStartPosition(result);
+    startGameRecord(result, gamePly, 1);
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 #include "protocol/thinking.h"
 
 int running = 1;
-int forceMode = 0;
-int opponentSide = WHITE;
+int forceMode = gameControlDefaults.forceMode;
+int opponentSide = gameControlDefaults.opponentSide;
 int gameOver = 0;
 int hintRequested = 0;
-float baseTime = 30;
-int movesPerControl = 0;
+float baseTime = gameControlDefaults.baseTime;
+int movesPerControl = gameControlDefaults.movesPerControl;
 Move pendingMove = 0;
 char commandWord[64] = {};
 char programDir[101] = {};
@@ -40,26 +40,27 @@ void ensureGameRecord(int lastIndex) {
 }
 
 void resetGameControl() {
+    const GameControlDefaults& defaults = gameControlDefaults;
     frontEnd = xboardFrontEnd;
     running = 1;
     xboardMode = 0;
-    forceMode = 0;
-    opponentSide = WHITE;
+    forceMode = defaults.forceMode;
+    opponentSide = defaults.opponentSide;
     gameOver = 0;
-    postThinking = 0;
-    ponderEnabled = 1;
+    postThinking = defaults.postThinking;
+    ponderEnabled = defaults.ponderEnabled;
     pondering = 0;
     ponderDone = 0;
     ponderMove = 0;
     analyseMode = 0;
     hintRequested = 0;
-    bookEnabled = 1;
-    bookMisses = 0;
-    timeLeft = 3000;
-    baseTime = 30;
-    movesPerControl = 0;
-    movesToGo = 0;
-    increment = 0;
+    bookEnabled = defaults.bookEnabled;
+    bookMisses = defaults.bookMisses;
+    timeLeft = defaults.timeLeft;
+    baseTime = defaults.baseTime;
+    movesPerControl = defaults.movesPerControl;
+    movesToGo = defaults.movesToGo;
+    increment = defaults.increment;
     pendingMove = 0;
     commandWord[0] = '\0';
     gamePly = 1;

@@ -11,6 +11,35 @@
 #include "board/position.h"
 #include "search/searchControl.h"
 
+// The game-control values the program starts with. Start-up and resetGameControl set them all;
+// "new" sets the ones a new game begins with (the side, force mode, the book), not the clock.
+struct GameControlDefaults {
+    int opponentSide;
+    int forceMode;
+    int postThinking;
+    int ponderEnabled;
+    int bookEnabled;
+    int bookMisses;
+    float timeLeft;  // hundredths of a second
+    float baseTime;  // seconds
+    int movesPerControl;
+    int movesToGo;
+    int increment;
+};
+inline constexpr GameControlDefaults gameControlDefaults = {
+    .opponentSide = WHITE,
+    .forceMode = 0,
+    .postThinking = 0,
+    .ponderEnabled = 1,
+    .bookEnabled = 1,
+    .bookMisses = 0,
+    .timeLeft = 3000,
+    .baseTime = 30,
+    .movesPerControl = 0,
+    .movesToGo = 0,
+    .increment = 0,
+};
+
 extern int running;           // the main loop runs while this is above 0
 extern int forceMode;         // the engine plays neither side
 extern int opponentSide;      // the colour whose moves come from input
@@ -36,7 +65,7 @@ extern Position startPosition;
 extern std::vector<Move> movesPlayed;
 extern int gamePly;  // the ply about to be played: 1 = white's first move
 // The ply of startPosition: undo replays movesPlayed from entry startPly - 1 and never goes back
-// beyond it. Set by every setup (startNewGame, the edit dialogue).
+// beyond it. Set by startGameRecord (protocol/gameRecord.h) at every set-up.
 extern int startPly;
 
 // Opens the named file beside the program as it was named, else beside the program file it
@@ -47,19 +76,5 @@ std::FILE* openBesideProgram(const char* name, const char* mode);
 void ensureGameRecord(int lastIndex);
 
 // Every game-control value back to its value at program start (programDir and the record's
-// storage excepted); for tests and fuzzing that run many sessions in one process.
+// storage excepted): at start-up, and for tests and fuzzing that run many sessions in one process.
 void resetGameControl();
-
-// setupPosition and the start ply of the record with it. 0 (nothing changed) when refused. The
-// halfmove clock counts for the fifty-move rule; the move number (0 read as 1) numbers the
-// moves of the new game.
-int startNewGame(const char* board, char side, const char* castling, const char* enPassant,
-                 int halfmoveClock = 0, int moveNumber = 1);
-
-// Start-up in its fixed order: tables, configuration, random seed, command line, banner, the
-// initial position. argv[0] is the program path.
-void startUp(int argc, char** argv);
-// One pass of the main loop: hint, ponder, analysis, then the engine's move or one word of input.
-void mainLoopPass();
-// Passes until "quit" or the end of input, then the hash tables are released.
-void runMainLoop();

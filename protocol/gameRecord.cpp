@@ -1,5 +1,6 @@
 #include "protocol/gameRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/makeMove.h"
@@ -43,7 +44,7 @@ void playMove() {
     if (engineMoves) {
         pendingMove = rootSearch(currentPosition, budget, gamePly);
         // Charge the clock
-        timeLeft = timeLeft - float(readClock() - start) + 100.0f * float(increment);
+        timeLeft = timeLeft - float(clockElapsed(start, readClock())) + 100.0f * float(increment);
         if (movesToGo != 0) {
             --movesToGo;
             if (movesToGo == 0) {
@@ -109,11 +110,13 @@ void undoMoves(int n) {
     gamePly = ply;
 }
 
-void recordStartPosition(const Position& position) {
+void startGameRecord(const Position& position, int firstPly, int keepEarlier) {
     currentPosition = position;
     startPosition = position;
+    gamePly = firstPly;
+    startPly = firstPly;
     ensureGameRecord(gamePly + 1);
+    if (!keepEarlier) std::fill(keyHistory.begin(), keyHistory.begin() + gamePly, HashKey{0, 0});
     keyHistory[gamePly] = position.key;
-    startPly = gamePly;
     forgetLastSearch();
 }

@@ -12,6 +12,10 @@ void playMove();
 // Refused, changing nothing, when fewer than n plies were played since the start position.
 void undoMoves(int n);
 
-// Makes the position the start of a new game record at the current gamePly (the edit dialogue,
-// a change of the side to move); what the last search left behind is forgotten with the old one.
-void recordStartPosition(const Position& position);
+// Makes position the current one and the start of the game record at ply firstPly: undo replays
+// from it and the repetition test looks no further back; what the last search left behind is
+// forgotten with the old position. Every set-up goes through here. keepEarlier 0 begins a game
+// of its own: the plies before firstPly are cleared, so that a search looking back as far as the
+// halfmove clock reaches finds no other game's positions. keepEarlier 1 re-anchors the game
+// where it stands (the edit dialogue, a change of the side to move): the earlier plies stay.
+void startGameRecord(const Position& position, int firstPly, int keepEarlier);

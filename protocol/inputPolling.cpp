@@ -6,12 +6,12 @@
 #endif
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "protocol/gameControl.h"
+#include "protocol/words.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
@@ -43,10 +43,6 @@ HANDLE inputHandle() {
     return standardInput;
 }
 #endif
-
-int isBlank(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Drops what the readers have consumed, so the buffer does not grow over a long session.
 void compactBuffer() {
@@ -190,11 +186,7 @@ int readInteger(int& value) {
         readPosition = start;
         return 0;
     }
-    errno = 0;
-    long long parsed = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return 0;
-    value = int(parsed);
-    return 1;
+    return integerFromText(text, value);
 }
 
 int readNumber(double& value) {
@@ -248,11 +240,6 @@ int readTwoIntegersOnLine(int& first, int& second) {
     first = int(values[0]);
     second = int(values[1]);
     return 1;
-}
-
-int readCharacter() {
-    if (!skipBlanks()) return -1;
-    return takeCharacter();
 }
 
 int inputExhausted() { return exhausted; }

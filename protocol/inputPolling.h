@@ -28,9 +28,6 @@ int readNumber(double& value);
 // nothing is consumed and 0 returned; a line end is never passed.
 int readTwoIntegersOnLine(int& first, int& second);
 
-// The next non-white-space character, consumed; -1 at the end of input.
-int readCharacter();
-
 // 1 once a read has met the end of input; the program then stops as after "quit".
 int inputExhausted();
 

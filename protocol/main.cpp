@@ -1,4 +1,4 @@
-#include "protocol/gameControl.h"
+#include "protocol/mainLoop.h"
 
 int main(int argc, char** argv) {
     startUp(argc, argv);

@@ -1,8 +1,9 @@
+#include "protocol/mainLoop.h"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 
 #include "board/geometry.h"
 #include "board/makeMove.h"
-#include "board/moveGen.h"
 #include "board/notation.h"
 #include "book/book.h"
 #include "protocol/commands.h"
@@ -23,7 +23,6 @@
 #include "protocol/setup.h"
 #include "protocol/thinking.h"
 #include "search/hashTables.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
 
 #ifdef _WIN32
@@ -119,8 +118,7 @@ void printRequestedHint() {
         hint = ponderMove;
     else if (bookEnabled)
         hint = probeBook(currentPosition);
-    // The reply that the last search expected.
-    if (hint == 0) hint = pvTable[0][1];
+    if (hint == 0) hint = expectedReply();
     if (isLegalMove(currentPosition, hint)) {
         char text[8];
         formatMove(currentPosition, hint, text);
@@ -131,30 +129,8 @@ void printRequestedHint() {
 
 }  // namespace
 
-int startNewGame(const char* board, char side, const char* castling, const char* enPassant,
-                 int halfmoveClock, int moveNumber) {
-    ensureGameRecord(3);
-    if (!setupPosition(board, side, castling, enPassant)) return 0;
-    if (halfmoveClock > 0 || moveNumber > 1) {
-        currentPosition.halfmoveClock = halfmoveClock;
-        // White moves at odd plies, black at even ones: move n is ply 2n - 1 or 2n.
-        gamePly = 2 * std::max(moveNumber, 1) - (currentPosition.sideToMove == WHITE ? 1 : 0);
-        ensureGameRecord(gamePly);
-        // The search looks back as far as the halfmove clock reaches: the plies before this
-        // position hold no position of this game.
-        std::fill(keyHistory.begin(), keyHistory.begin() + gamePly, HashKey{0, 0});
-        keyHistory[gamePly] = currentPosition.key;
-        startPosition = currentPosition;
-    }
-    startPly = gamePly;
-    forgetLastSearch();
-    return 1;
-}
-
 void startUp(int argc, char** argv) {
-    frontEnd = xboardFrontEnd;
-    xboardMode = 0;
-    pondering = 0;
+    resetGameControl();
 #ifdef _WIN32
     // Output goes out as written, with LF line ends as on every other system: interfaces read
     // either, and a session's bytes are the same everywhere.
@@ -170,7 +146,7 @@ void startUp(int argc, char** argv) {
     randomSeed = -int32_t(std::time(nullptr));
     readCommandLine(argc, argv);
     if (xboardMode == 0) std::fputs(BANNER, stdout);
-    startNewGame(INITIAL_BOARD, 'w', "KQkq", "-");
+    setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
 }
 
 void mainLoopPass() {

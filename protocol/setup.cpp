@@ -1,9 +1,12 @@
 #include "protocol/setup.h"
 
+#include <algorithm>
+
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/notation.h"
 #include "protocol/gameControl.h"
+#include "protocol/gameRecord.h"
 
 namespace {
 
@@ -136,16 +139,16 @@ int buildPosition(Position& position, const char* board, char side, const char* 
     return 1;
 }
 
-int setupPosition(const char* board, char side, const char* castling, const char* enPassant) {
+int setupPosition(const char* board, char side, const char* castling, const char* enPassant,
+                  int halfmoveClock, int moveNumber) {
     Position position;
     if (!buildPosition(position, board, side, castling, enPassant)) return 0;
+    position.halfmoveClock = halfmoveClock;
     gameOver = 0;
     // The interface, not the engine, has the move after a set-up
-    gamePly = position.sideToMove == BLACK ? 2 : 1;
     opponentSide = position.sideToMove;
-    ensureGameRecord(gamePly);
-    keyHistory[gamePly] = position.key;
-    startPosition = position;
-    currentPosition = position;
+    // White moves at odd plies, black at even ones: move n is ply 2n - 1 or 2n.
+    int firstPly = 2 * std::max(moveNumber, 1) - (position.sideToMove == WHITE ? 1 : 0);
+    startGameRecord(position, firstPly, 0);
     return 1;
 }

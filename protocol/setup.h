@@ -10,9 +10,7 @@ int buildPosition(Position& position, const char* board, char side, const char* 
                   const char* enPassant);
 
 // Makes the described position the current one and the start of a new game record. Returns 0
-// and changes nothing when buildPosition refuses it.
-int setupPosition(const char* board, char side, const char* castling, const char* enPassant);
-
-// The "edit" dialogue: piece placements read word by word until a word beginning with '.'. A
-// position that buildPosition refuses is reported and the game stays as it was.
-void editPosition();
+// and changes nothing when buildPosition refuses it. The halfmove clock counts for the fifty-move
+// rule; the move number (0 read as 1) numbers the moves of the new game.
+int setupPosition(const char* board, char side, const char* castling, const char* enPassant,
+                  int halfmoveClock = 0, int moveNumber = 1);

@@ -41,7 +41,7 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     // The variation starts at the search's root: after the predicted move while pondering
     Position position = currentPosition;
     if (pondering) makeLegalMove(position, ponderMove);
-    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(start));
+    int32_t elapsed = clockElapsed(start, readClock());
 
     std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
     std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);

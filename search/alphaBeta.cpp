@@ -69,7 +69,7 @@ int isPvNode(int alpha, int beta, int ply) {
 // Time is up or the interface wrote something: the whole search unwinds.
 int mustStop() {
     if (nodesSinceCheck <= checkInterval) return 0;
-    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    int32_t elapsed = clockElapsed(searchStart, readClock());
     // The first iteration of a search completes, except while pondering; deliberately, a deep
     // first iteration (one that reuses an earlier search) not past the emergency time.
     if (iterationDepth == startIteration && !pondering) {
@@ -85,7 +85,7 @@ int mustStop() {
 // The root's first move came back worse: more time while it is still affordable.
 void extendTimeIfFalling(int score) {
     if (allottedTime >= maxTime || score > prevScore - FALLING_SCORE_MARGIN) return;
-    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
     if (!pondering)
         allottedTime *= 2;

@@ -72,6 +72,8 @@ void forgetLastSearch() {
     ponderElapsed = 0;
 }
 
+Move expectedReply() { return pvTable[0][1]; }
+
 int timeBudget() {
     const int spread = ponderEnabled ? SPREAD_MOVES_PONDERING : SPREAD_MOVES;
     if (movesToGo == 0 && !xboardMode) return int(timeLeft);
@@ -243,7 +245,7 @@ Move rootSearch(Position position, int budget, int ply) {
     }
 
     // End
-    int32_t elapsed = int32_t(uint32_t(readClock()) - uint32_t(searchStart));
+    int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed == 0) elapsed = 1;
     if (pondering) {
         ponderDone = 1;

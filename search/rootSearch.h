@@ -20,5 +20,8 @@ Move rootSearch(Position position, int budget, int ply);
 // to another position.
 void forgetLastSearch();
 
+// The reply the last search expected the opponent to play, or 0 (none, or forgotten).
+Move expectedReply();
+
 // The budget of the engine's own move in hundredths of a second, from the game-control clock.
 int timeBudget();

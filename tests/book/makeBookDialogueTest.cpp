@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/makeBook.h"
+#include "protocol/commands.h"
 #include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
@@ -31,25 +32,31 @@ protected:
         ScratchDirectory::SetUp();
         savedRunning = running;
         savedGameOver = gameOver;
+        savedPosition = currentPosition;
         writeFile("games.pgn", GAMES);
     }
     void TearDown() override {
         useStandardInput();
         running = savedRunning;
         gameOver = savedGameOver;
+        currentPosition = savedPosition;
         ScratchDirectory::TearDown();
     }
+    // The command as the interpreter runs it, which decides what the end of input means.
     std::string talk(const std::string& answers) {
         setInputText(answers);
         running = 1;
         gameOver = 0;
+        currentPosition = startingPosition();
+        std::snprintf(commandWord, sizeof commandWord, "makebook");
         testing::internal::CaptureStdout();
-        makeBook(startingPosition());
+        interpretCommand();
         return testing::internal::GetCapturedStdout();
     }
 
     int savedRunning = 1;
     int savedGameOver = 0;
+    Position savedPosition = {};
 };
 
 struct DialogueCase {

@@ -5,6 +5,8 @@
 #include "board/geometry.h"
 #include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
+#include "protocol/mainLoop.h"
+#include "protocol/setup.h"
 #include "search/hashTables.h"
 
 namespace {
@@ -41,7 +43,7 @@ void runFuzzSession(const uint8_t* data, std::size_t size) {
     (void)ready;
 
     resetGameControl();
-    startNewGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
+    setupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
     setInputText(withoutDroppedWords(std::string(reinterpret_cast<const char*>(data), size)));
     while (running > 0) {
         // Force mode before every pass: the engine never has the move, never ponders or

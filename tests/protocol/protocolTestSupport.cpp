@@ -3,12 +3,14 @@
 #include "protocol/commands.h"
 #include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
+#include "protocol/mainLoop.h"
 #include "protocol/moveText.h"
+#include "protocol/setup.h"
 
 void ProtocolSession::SetUp() {
     resetGameControl();
     setInputText("");
-    ASSERT_EQ(startNewGame("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-"), 1);
+    ASSERT_EQ(setupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-"), 1);
 }
 
 void ProtocolSession::TearDown() { useStandardInput(); }

@@ -7,7 +7,10 @@
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "protocol/gameControl.h"
+#include "protocol/gameRecord.h"
 #include "protocol/setup.h"
+#include "search/quiescence.h"
+#include "search/rootSearch.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -42,6 +45,28 @@ TEST_F(SetupPosition, BlackToMoveGivesTheSecondPly) {
     EXPECT_EQ(gamePly, 2);
     EXPECT_EQ(opponentSide, BLACK);
     EXPECT_TRUE(keyHistory[2] == currentPosition.key);
+}
+
+// A set-up called directly, in the middle of a longer game, starts the record on its own: undo
+// cannot reach back into the old game's moves, and the old search's line is no hint here.
+TEST_F(SetupPosition, DirectCallStartsAConsistentRecord) {
+    Position played = currentPosition;
+    for (const char* move : {"e2e4", "e7e5", "g1f3", "b8c6"}) {
+        Move m = generatedMove(played, move);
+        ASSERT_TRUE(makeMove(played, m));
+        movesPlayed[std::size_t(gamePly - 1)] = m;
+        ++gamePly;
+    }
+    currentPosition = played;
+    pvTable[0][1] = generatedMove(played, "f1c4");
+    ASSERT_EQ(setupPosition("4k3/8/8/8/8/8/8/4K3", 'b', "-", "-", 0, 30), 1);
+    EXPECT_EQ(gamePly, 60);
+    EXPECT_EQ(startPly, gamePly);
+    EXPECT_EQ(expectedReply(), 0u);
+    const Position setUp = currentPosition;
+    undoMoves(1);
+    EXPECT_EQ(gamePly, 60);
+    EXPECT_EQ(std::memcmp(&setUp, &currentPosition, sizeof(Position)), 0);
 }
 
 TEST_F(SetupPosition, RefusalChangesNothing) {
