@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int MAX_BOARD_CHARACTERS = 60;
 constexpr int MAX_CASTLING_CHARACTERS = 4;
 
 int pieceFromLetter(char letter, int& colour) {
@@ -26,10 +25,10 @@ int pieceFromLetter(char letter, int& colour) {
 
 // The board text, rank 8 first. Whatever would land beyond the h-file or below the first rank
 // is skipped, so no text can write outside the 64 squares.
-void readBoard(Position& position, const char* board) {
+void readBoard(Position& position, const char* board, int boardCharacters) {
     int rankBase = 56;
     int file = 0;
-    for (int i = 0; i < MAX_BOARD_CHARACTERS && board[i] != '\0'; ++i) {
+    for (int i = 0; i < boardCharacters && board[i] != '\0'; ++i) {
         char c = board[i];
         int colour = NO_COLOR;
         int piece = pieceFromLetter(c, colour);
@@ -126,7 +125,7 @@ bool playable(const Position& position) {
 }  // namespace
 
 int buildPosition(Position& position, const char* board, char side, const char* castling,
-                  const char* enPassant) {
+                  const char* enPassant, int boardCharacters) {
     if (board == nullptr) board = "";
     if (castling == nullptr) castling = "";
     if (enPassant == nullptr) enPassant = "";
@@ -136,7 +135,7 @@ int buildPosition(Position& position, const char* board, char side, const char* 
     position.halfmoveClock = 0;
     position.lastMove = 0;
     for (SquareContent& square : position.squares) square = EMPTY_SQUARE;
-    readBoard(position, board);
+    readBoard(position, board, boardCharacters);
     if (!playable(position)) return 0;
 
     position.castleRights = plausibleCastling(position, readCastling(castling));

@@ -5,9 +5,12 @@
 
 // Builds the position the four fields describe. Returns 1 when the rest of the engine can play
 // it; 0 (with position unspecified) for a position it cannot handle. Implausible en-passant
-// squares and castling rights without their king and rook are dropped, not refused.
+// squares and castling rights without their king and rook are dropped, not refused. The board
+// text is looked at up to its boardCharacters-th character: 60 for the xboard set-up, which cuts
+// longer texts; a whole FEN board has at most 71.
+constexpr int SETUP_BOARD_CHARACTERS = 60;
 int buildPosition(Position& position, const char* board, char side, const char* castling,
-                  const char* enPassant);
+                  const char* enPassant, int boardCharacters = SETUP_BOARD_CHARACTERS);
 
 // Makes the described position the current one and the start of a new game record. Returns 0
 // and changes nothing when buildPosition refuses it.

@@ -7,6 +7,7 @@
 #include "eval/pawns.h"
 
 int searchAge = 0;
+int hashMegabytes = 8;
 uint32_t transpositionEntries = 262144;
 uint32_t pawnCacheEntries = 131072;
 TranspositionEntry* transpositionTable = nullptr;
@@ -66,7 +67,9 @@ int setHashSize(int megabytes) {
     transpositionEntries = tt;
     pawnCacheEntries = pawn;
     // The old tables are released only once the new ones exist, so a refusal loses nothing.
-    return allocateHashTables();
+    if (!allocateHashTables()) return 0;
+    hashMegabytes = megabytes;
+    return 1;
 }
 
 int allocateHashTables() {
