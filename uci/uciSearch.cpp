@@ -231,8 +231,8 @@ void reportThinking(const SearchReport& report) {
     line += std::to_string(nps);
     line += " time ";
     line += std::to_string(ms);
-    line += " pv";
-    line += variationText();
+    const std::string variation = variationText();
+    if (!variation.empty()) line += " pv" + variation;
     sendLine(line);
 }
 
