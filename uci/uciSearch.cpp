@@ -53,23 +53,23 @@ long long millisecondsSince(Clock::time_point start) {
 }
 
 // The number after a keyword when the next word is one; a word that is no number is not taken
-// and is read as a keyword of its own (and, unknown, ignored).
+// and is read as a keyword of its own (and, unknown, ignored). A clock may be negative, overstepped
+// by the GUI's own reckoning: it is an empty one.
 void takeNumber(const Words& words, std::size_t& i, long long limit, long long& value,
-                int allowNegative = 0) {
+                int isClock = 0) {
     if (i + 1 >= words.size()) return;
     const std::string& word = words[i + 1];
-    const int negative = allowNegative && word.size() > 1 && word[0] == '-';
+    const int negative = isClock && word.size() > 1 && word[0] == '-';
     long long number = 0;
     if (!readDecimal(negative ? word.substr(1) : word, MAX_NODES, number)) return;
     ++i;
-    value = std::min(negative ? -number : number, limit);
+    value = negative ? 0 : std::min(number, limit);
 }
 
 GoRequest readGo(const Words& words, std::size_t first) {
     GoRequest r;
     for (std::size_t i = first; i < words.size(); ++i) {
         const std::string& word = words[i];
-        // A clock overstepped by the GUI's own reckoning is an empty one.
         if (word == "wtime") takeNumber(words, i, MAX_MILLISECONDS, r.time[WHITE], 1);
         if (word == "btime") takeNumber(words, i, MAX_MILLISECONDS, r.time[BLACK], 1);
         if (word == "winc") takeNumber(words, i, MAX_MILLISECONDS, r.increment[WHITE]);

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "protocol/gameControl.h"
 #include "protocol/setup.h"
 #include "tests/fuzz/uciFuzzSession.h"
+#include "tests/uci/uciTestSupport.h"
 
 namespace {
 
@@ -36,12 +36,11 @@ TEST(UciFuzzCorpus, EveryInputRunsAndLeavesAConsistentGame) {
         EXPECT_EQ(positionIsConsistent(currentPosition), 1) << input;
         EXPECT_GE(gamePly, startPly) << input;
         // Every search ended with a move in coordinate notation, or with none.
-        const std::regex answer("bestmove ([a-h][1-8][a-h][1-8][nbrq]?( ponder [a-h][1-8][a-h][1-8][nbrq]?)?|0000)");
         std::istringstream lines(output);
         std::string line;
         while (std::getline(lines, line)) {
             if (line.rfind("bestmove", 0) == 0) {
-                EXPECT_TRUE(std::regex_match(line, answer)) << line;
+                EXPECT_TRUE(matchesPattern(line, "bestmove {MOVE}{PONDER}|bestmove 0000")) << line;
             }
         }
     }

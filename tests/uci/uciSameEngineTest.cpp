@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,20 @@ struct ProbeResult {
     int depth;  // the last completed iteration: a mate ends the search before the limit
     long long nodes;
 };
+
+// The value of a field of the probe's one-line JSON answer: a number or a string's text.
+std::string jsonField(const std::string& line, const std::string& key) {
+    const std::string marker = "\"" + key + "\":";
+    std::size_t at = line.find(marker);
+    if (at == std::string::npos) return "";
+    at += marker.size();
+    if (line[at] == '"') {
+        std::size_t end = line.find('"', at + 1);
+        return line.substr(at + 1, end - at - 1);
+    }
+    std::size_t end = line.find_first_of(",}", at);
+    return line.substr(at, end - at);
+}
 
 // Runs the probe on the commands; returns its answer lines.
 std::vector<std::string> runProbe(const std::string& commands) {
@@ -73,12 +87,11 @@ TEST(UciSameEngine, GoDepthIsTheProbesSearchDepth) {
         commands += std::string("position fen ") + c.fields + "\nsearch depth " +
                     std::to_string(c.depth) + "\n";
     std::vector<ProbeResult> expected;
-    const std::regex answer("\\{\"move\":\"(\\w+)\",\"score\":(-?\\d+),\"depth\":(\\d+),\"nodes\":(\\d+).*");
     for (const std::string& line : runProbe(commands)) {
-        std::smatch found;
-        if (std::regex_match(line, found, answer))
-            expected.push_back({found.str(1), std::stoi(found.str(2)), std::stoi(found.str(3)),
-                                std::stoll(found.str(4))});
+        if (line.rfind("{\"move\":", 0) != 0) continue;
+        expected.push_back({jsonField(line, "move"), std::stoi(jsonField(line, "score")),
+                            std::stoi(jsonField(line, "depth")),
+                            std::stoll(jsonField(line, "nodes"))});
     }
     ASSERT_EQ(expected.size(), std::size(sameCases));
 
@@ -99,7 +112,8 @@ TEST(UciSameEngine, GoDepthIsTheProbesSearchDepth) {
         EXPECT_EQ(bestMoveOf(best), expected[i].move) << c.fields;
         EXPECT_EQ(fieldAfter(last, "depth"), std::to_string(expected[i].depth)) << last;
         EXPECT_NE(last.find(" score " + uciScore(expected[i].score) + " nodes "), std::string::npos)
-            << c.fields << "\n" << last << "\nprobe score " << expected[i].score;
+            << c.fields << "\n"
+            << last << "\nprobe score " << expected[i].score;
         EXPECT_EQ(fieldAfter(last, "nodes"), std::to_string(expected[i].nodes)) << c.fields;
     }
     program.send("quit");
@@ -108,10 +122,7 @@ TEST(UciSameEngine, GoDepthIsTheProbesSearchDepth) {
 
 TEST(UciBench, SameNodesAsTheProbeAndTheLineToolsRead) {
     std::string probeNodes;
-    for (const std::string& line : runProbe("bench 3\n")) {
-        std::smatch found;
-        if (std::regex_search(line, found, std::regex("\"nodes\":(\\d+)"))) probeNodes = found.str(1);
-    }
+    for (const std::string& line : runProbe("bench 3\n")) probeNodes = jsonField(line, "nodes");
     ASSERT_FALSE(probeNodes.empty());
 
     int exitCode = -1;
@@ -121,10 +132,15 @@ TEST(UciBench, SameNodesAsTheProbeAndTheLineToolsRead) {
     ASSERT_EQ(output.back(), '\n');
     const std::string lastLine =
         output.substr(output.rfind('\n', output.size() - 2) + 1, std::string::npos);
-    std::smatch found;
-    ASSERT_TRUE(std::regex_match(lastLine, found, std::regex("(\\d+) nodes (\\d+) nps\n")))
-        << lastLine;
-    EXPECT_EQ(found.str(1), probeNodes);
+    // "<nodes> nodes <nps> nps"
+    std::istringstream words(lastLine);
+    std::string nodes, nodesWord, nps, npsWord, more;
+    words >> nodes >> nodesWord >> nps >> npsWord;
+    EXPECT_EQ(nodesWord, "nodes") << lastLine;
+    EXPECT_EQ(npsWord, "nps") << lastLine;
+    EXPECT_FALSE(words >> more) << lastLine;
+    EXPECT_GT(std::stoll(nps), 0) << lastLine;
+    EXPECT_EQ(nodes, probeNodes);
 
     // A depth that is no depth is refused.
     runWholeInput({"bench", "0"}, "", &exitCode);

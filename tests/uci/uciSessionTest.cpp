@@ -2,7 +2,6 @@
 // as a GUI sends them, and bad input that must change nothing.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,15 +66,16 @@ Lines splitLines(const std::string& text) {
     return lines;
 }
 
-// An expected line is literal, or a regular expression for the whole line after a '~'.
+// An expected line is literal, or a pattern (matchesPattern) after a '~'.
 void expectLines(const Lines& actual, const Lines& expected) {
     ASSERT_EQ(actual.size(), expected.size()) << testing::PrintToString(actual);
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (!expected[i].empty() && expected[i][0] == '~')
-            EXPECT_TRUE(std::regex_match(actual[i], std::regex(expected[i].substr(1))))
+        if (!expected[i].empty() && expected[i][0] == '~') {
+            EXPECT_TRUE(matchesPattern(actual[i], expected[i].substr(1)))
                 << actual[i] << " does not match " << expected[i];
-        else
+        } else {
             EXPECT_EQ(actual[i], expected[i]);
+        }
     }
 }
 
@@ -219,8 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Uci, UciOption, testing::ValuesIn(optionCases), caseNam
 
 // The default book next to the program: OwnBook, the book's name and the misses of a game.
 TEST(UciBook, OptionsDecideWhetherTheBookAnswers) {
-    const std::string bookLine = "~info string mossa dal libro [a-h][1-8][a-h][1-8]";
-    const std::string anyBest = "~bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?";
+    const std::string bookLine = "~info string mossa dal libro {MOVE}";
+    const std::string anyBest = "~bestmove {MOVE}{PONDER}";
     int exitCode = -1;
     Lines output = withoutThinking(runUciSession(
         {"position startpos", "go depth 1",                   // a book move
@@ -242,12 +242,19 @@ TEST(UciBook, OptionsDecideWhetherTheBookAnswers) {
 // Mate in one by Ra8 and nothing else: what every session below falls back to.
 const std::string BACK_RANK = "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
 
+// The score of the last thinking line: "cp" or "mate" and a range; no kind, not checked.
+struct Score {
+    const char* kind = "";
+    int low = 0;
+    int high = 0;
+};
+
 struct PositionCase {
     const char* name;
-    Lines lines;             // after BACK_RANK
-    const char* go;          // the search that shows which position the game is in
-    Lines expected;          // every line but the thinking lines
-    const char* score = "";  // the last thinking line's score, literal or '~' and a pattern
+    Lines lines;     // after BACK_RANK
+    const char* go;  // the search that shows which position the game is in
+    Lines expected;  // every line but the thinking lines
+    Score score = {};
 };
 
 const PositionCase positionCases[] = {
@@ -327,15 +334,15 @@ const PositionCase positionCases[] = {
       "0 "
       "1"},
      "go depth 2",
-     {"~bestmove [a-h][1-8][a-h][1-8]( ponder .*)?"}},
+     {"~bestmove {MOVE}{PONDER}"}},
     {"EnPassantAfterADoubleStep",
      {"position fen k7/2K5/2N5/8/3p4/3P4/4P3/8 w - - 0 1 moves e2e4"},
      "go depth 2",
-     {"~bestmove d4e3( ponder .*)?"}},
+     {"~bestmove d4e3{PONDER}"}},
     {"EnPassantFromTheFen",
      {"position fen k7/2K5/2N5/8/3pP3/3P4/8/8 b - e3"},
      "go depth 2",
-     {"~bestmove d4e3( ponder .*)?"}},
+     {"~bestmove d4e3{PONDER}"}},
     {"NoLegalMove",
      {"position fen k7/2K5/2N5/8/3pP3/3P4/8/8 b - - 0 1"},
      "go depth 2",
@@ -343,44 +350,44 @@ const PositionCase positionCases[] = {
     {"HalfmoveClockFromTheFen",
      {"position fen 8/8/8/4k3/8/8/8/R3K3 w - - 99 80"},
      "go depth 3",
-     {"~bestmove .*"},
-     "cp 0"},
+     {"~bestmove *"},
+     {"cp", 0, 0}},
     {"HalfmoveClockZero",
      {"position fen 8/8/8/4k3/8/8/8/R3K3 w - - 0 80"},
      "go depth 3",
-     {"~bestmove .*"},
-     "~cp [1-9][0-9]{2,}"},
+     {"~bestmove *"},
+     {"cp", 100, 100000}},
     // Black can go back to the game's first position: a draw, against a lost game otherwise.
     {"RepetitionOfTheGamesPositions",
      {"position fen 7k/8/8/8/8/8/8/K2Q4 w - - 0 1 moves d1d2 h8g8 d2d1"},
      "go depth 3",
-     {"~bestmove g8h8( ponder .*)?"},
-     "cp 0"},
+     {"~bestmove g8h8{PONDER}"},
+     {"cp", 0, 0}},
     {"SamePositionWithoutItsHistory",
      {"position fen 6k1/8/8/8/8/8/8/K2Q4 b - - 3 2"},
      "go depth 3",
-     {"~bestmove .*"},
-     "~cp -[0-9]{3,}"},
+     {"~bestmove *"},
+     {"cp", -100000, -100}},
     {"BlackMatesAfterMoves",
      {"position startpos moves f2f3 e7e5 g2g4"},
      "go depth 3",
-     {"~bestmove d8h4( ponder .*)?"},
-     "mate 1"},
+     {"~bestmove d8h4{PONDER}"},
+     {"mate", 1, 1}},
     {"WhiteIsMatedInOne",
      {"position startpos moves f2f3 e7e5 g2g4 d8h4"},
      "go depth 2",
      {"bestmove 0000"},
-     "mate 0"},
+     {"mate", 0, 0}},
     {"WhiteMatesInTwo",
      {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1"},
      "go depth 5",
-     {"~bestmove (a2a7|b1b7)( ponder .*)?"},
-     "mate 2"},
+     {"~bestmove a2a7{PONDER}|bestmove b1b7{PONDER}"},
+     {"mate", 2, 2}},
     {"BlackIsMatedInOneMove",
      {"position fen 7k/R7/8/8/8/8/8/1R4K1 b - - 0 1"},
      "go depth 5",
-     {"~bestmove h8g8( ponder .*)?"},
-     "mate -1"},
+     {"~bestmove h8g8{PONDER}"},
+     {"mate", -1, -1}},
 };
 
 class UciPosition : public testing::TestWithParam<PositionCase> {};
@@ -393,15 +400,12 @@ TEST_P(UciPosition, SetsUpTheGameOrChangesNothing) {
     int exitCode = -1;
     Lines output = runUciSession(lines, &exitCode);
     expectLines(withoutThinking(output), c.expected);
-    if (c.score[0] != '\0') {
-        std::string thinking = lastLineWith(output, "info depth ");
-        std::smatch score;
-        ASSERT_TRUE(std::regex_search(thinking, score, std::regex(" score (\\S+ -?\\d+)")))
-            << thinking;
-        if (c.score[0] == '~')
-            EXPECT_TRUE(std::regex_match(score.str(1), std::regex(c.score + 1))) << thinking;
-        else
-            EXPECT_EQ(score.str(1), c.score) << thinking;
+    if (c.score.kind[0] != '\0') {
+        const std::string thinking = lastLineWith(output, "info depth ");
+        ASSERT_EQ(fieldAfter(thinking, "score"), c.score.kind) << thinking;
+        const int value = std::stoi(fieldAfter(thinking, c.score.kind));
+        EXPECT_GE(value, c.score.low) << thinking;
+        EXPECT_LE(value, c.score.high) << thinking;
     }
     EXPECT_EQ(exitCode, 0);
 }
@@ -508,14 +512,11 @@ TEST(UciThinking, LinesHaveTheFieldsGuisRead) {
     Lines output = runUciSession({"setoption name OwnBook value false",
                                   "position startpos moves e2e4 e7e5 g1f3", "go depth 5"},
                                  &exitCode);
-    const std::regex thinking(
-        "info depth [1-9][0-9]* score (cp -?[0-9]+|mate -?[0-9]+)( lowerbound| upperbound)? "
-        "nodes [0-9]+ nps [0-9]+ time [0-9]+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+");
     int lines = 0;
     for (const std::string& line : output) {
         if (line.rfind("info depth", 0) != 0) continue;
         ++lines;
-        EXPECT_TRUE(std::regex_match(line, thinking)) << line;
+        EXPECT_TRUE(isThinkingLine(line)) << line;
     }
     EXPECT_GE(lines, 5);
     EXPECT_EQ(exitCode, 0);

@@ -26,7 +26,8 @@ UciProcess::UciProcess(const std::vector<std::string>& arguments, bool withBook)
     const std::string program = (directory / "falconte").string();
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid = fork();
     if (pid == 0) {
@@ -201,4 +202,92 @@ std::string fieldAfter(const std::string& line, const std::string& key) {
 std::string bestMoveOf(const std::string& line, std::string* ponder) {
     if (ponder != nullptr) *ponder = fieldAfter(line, "ponder");
     return fieldAfter(line, "bestmove");
+}
+
+bool isMoveText(const std::string& text) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    for (int i : {0, 2})
+        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    return text.size() == 4 || std::string("nbrq").find(text[4]) != std::string::npos;
+}
+
+namespace {
+
+// The length of the move at the start of text, 0 when there is none.
+std::size_t moveLength(const std::string& text, std::size_t at) {
+    for (std::size_t length : {5u, 4u})
+        if (at + length <= text.size() && isMoveText(text.substr(at, length)) &&
+            (at + length == text.size() || text[at + length] == ' '))
+            return length;
+    return 0;
+}
+
+bool matchesOne(const std::string& line, const std::string& pattern) {
+    std::size_t t = 0;
+    std::size_t p = 0;
+    while (p < pattern.size()) {
+        if (pattern.compare(p, 6, "{MOVE}") == 0) {
+            std::size_t length = moveLength(line, t);
+            if (length == 0) return false;
+            t += length;
+            p += 6;
+        } else if (pattern.compare(p, 8, "{PONDER}") == 0) {
+            if (line.compare(t, 8, " ponder ") == 0) {
+                std::size_t length = moveLength(line, t + 8);
+                if (length == 0) return false;
+                t += 8 + length;
+            }
+            p += 8;
+        } else if (pattern[p] == '*' && p + 1 == pattern.size()) {
+            return true;
+        } else {
+            if (t >= line.size() || line[t] != pattern[p]) return false;
+            ++t;
+            ++p;
+        }
+    }
+    return t == line.size();
+}
+
+bool isNumber(const std::string& word, bool mayBeNegative) {
+    std::size_t start = mayBeNegative && !word.empty() && word[0] == '-' ? 1 : 0;
+    if (word.size() <= start) return false;
+    for (std::size_t i = start; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+bool matchesPattern(const std::string& line, const std::string& pattern) {
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bar = pattern.find('|', start);
+        if (matchesOne(line, pattern.substr(start, bar - start))) return true;
+        if (bar == std::string::npos) return false;
+        start = bar + 1;
+    }
+}
+
+bool isThinkingLine(const std::string& line) {
+    std::istringstream input(line);
+    std::vector<std::string> words;
+    std::string word;
+    while (input >> word) words.push_back(word);
+    std::size_t i = 0;
+    auto next = [&](const std::string& expected) {
+        return i < words.size() && words[i++] == expected;
+    };
+    auto number = [&](bool negative) { return i < words.size() && isNumber(words[i++], negative); };
+    if (!next("info") || !next("depth") || !number(false) || !next("score")) return false;
+    if (i >= words.size() || (words[i] != "cp" && words[i] != "mate")) return false;
+    ++i;
+    if (!number(true)) return false;
+    if (i < words.size() && (words[i] == "lowerbound" || words[i] == "upperbound")) ++i;
+    if (!next("nodes") || !number(false) || !next("nps") || !number(false) || !next("time") ||
+        !number(false) || !next("pv") || i == words.size())
+        return false;
+    for (; i < words.size(); ++i)
+        if (!isMoveText(words[i])) return false;
+    return true;
 }

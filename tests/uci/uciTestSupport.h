@@ -68,4 +68,16 @@ std::string fieldAfter(const std::string& line, const std::string& key);
 // The moves of "bestmove M [ponder P]": M, and P in ponder when there is one.
 std::string bestMoveOf(const std::string& line, std::string* ponder = nullptr);
 
+// e2e4, e7e8q: a move in coordinate notation.
+bool isMoveText(const std::string& text);
+
+// A line against a pattern: literal text in which "{MOVE}" stands for a move in coordinate
+// notation, "{PONDER}" for nothing or " ponder " and a move, and a final "*" for any rest.
+// Alternatives are separated by '|'. (The sanitizer build cannot compile std::regex.)
+bool matchesPattern(const std::string& line, const std::string& pattern);
+
+// A thinking line with every field a GUI reads: "info depth D score cp|mate X
+// [lowerbound|upperbound] nodes N nps N time MS pv <moves>".
+bool isThinkingLine(const std::string& line);
+
 inline const char* const SETTINGS_NOTICE = "Errore(manca il file Falconte.cfg)";

@@ -76,7 +76,8 @@ TEST(UciTiming, IsreadyAndStopDuringAnInfiniteSearch) {
 TEST(UciTiming, IsreadyAndStopDuringADeepFirstIteration) {
     UciProcess program;
     start(program);
-    const std::string game = "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+    const std::string game =
+        "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
     program.send(game);
     program.send("go depth 6");
     std::string best;
@@ -221,6 +222,8 @@ const ClockCase clockCases[] = {
     {"BlackClock", "go wtime 1 btime 60000", 1.0, 3.0},
     // budget 0: the first iteration and no more
     {"NotWhitesClock", "go wtime 60000 btime 1", 0.0, 0.5},
+    // a clock the GUI reckons overstepped: empty, not missing
+    {"OversteppedClock", "go wtime 60000 btime -500", 0.0, 0.5},
     // 30 s / 40 + the 2 s increment = 2.75 s
     {"Increment", "go wtime 30000 btime 30000 winc 0 binc 2000", 2.0, 4.5},
     // the rest of the 10 s to the control split in two, capped at a sixth of the clock: 1.66 s
