@@ -158,8 +158,6 @@ int firstWordIsUci() {
 
 void runUciSession(UciStart start) {
     std::signal(SIGINT, SIG_IGN);
-    // Without a banner (the argument "uci" or "xboard") nothing has ended start-up's line.
-    const int bannerShown = start == UCI_BY_FIRST_WORD && xboardMode == 0;
     frontEnd = uciFrontEnd;
     // The engine's own search of the position the GUI gives: no xboard pondering or analysis;
     // thinking always reported; the time budget of a GUI-driven game.
@@ -170,7 +168,9 @@ void runUciSession(UciStart start) {
     xboardMode = 1;
     ponderEnabled = ponderOption;
     bookEnabled = ownBookOption;
-    if (!bannerShown && settingsFileMissing()) std::fputs("\n", stdout);
+    // Started with "uci" there is neither a banner nor the xboard mode that ends the settings
+    // message's line, so it is ended here; in every other start it already is.
+    if (start == UCI_BY_ARGUMENT && settingsFileMissing()) std::fputs("\n", stdout);
     if (start == UCI_BY_FIRST_WORD) handshake();
     std::fflush(stdout);
 
