@@ -33,15 +33,18 @@ e2e: build
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
-# The command interpreter under libFuzzer and sanitizers (needs clang); new inputs go to
-# build-fuzz/corpus, the small seed corpus in tests/fuzz/corpus is replayed by the tests.
+# The command interpreter, then the UCI front end, under libFuzzer and sanitizers (needs clang),
+# FUZZ_SECONDS each; new inputs go to build-fuzz/corpus and build-fuzz/uciCorpus, the small seed
+# corpora in tests/fuzz/corpus and tests/fuzz/uciCorpus are replayed by the tests.
 FUZZ_SECONDS ?= 600
 fuzz:
 	cmake -S tests/fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++
 	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus
+	mkdir -p build-fuzz/corpus build-fuzz/uciCorpus
 	cd build-fuzz && nice -n 10 ./falconteFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -dict=../tests/fuzz/commands.dict corpus ../tests/fuzz/corpus
+	cd build-fuzz && nice -n 10 ./falconteUciFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  -dict=../tests/fuzz/uci.dict uciCorpus ../tests/fuzz/uciCorpus
 
 # Windows, cross-built with Debian's mingw-w64 (installed when missing): static falconte.exe and
 # falconte-probe.exe with Start.obk and the sample Falconte.cfg beside them in

@@ -127,6 +127,15 @@ int takeDigits(std::string& text) {
     return count;
 }
 
+int bufferHoldsLine() { return inputBuffer.find('\n', readPosition) != std::string::npos; }
+
+// Without blocking, takes into the buffer whatever the descriptor has ready.
+void takeWaitingBytes() {
+    if (endOfInput || fromText) return;
+    pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
+    if (poll(&descriptor, 1, 0) > 0) fillBuffer();
+}
+
 int bufferHoldsWord() {
     for (std::size_t i = readPosition; i < inputBuffer.size(); ++i)
         if (!isBlank(static_cast<unsigned char>(inputBuffer[i]))) return 1;
@@ -173,6 +182,47 @@ int readWord(char* buffer, int size) {
     }
     if (size > 0) buffer[length] = '\0';
     return 1;
+}
+
+int peekWord(char* buffer, int size) {
+    if (size > 0) buffer[0] = '\0';
+    if (!skipBlanks()) return 0;
+    // Reading on only appends to the buffer, so the word's start stays where it is.
+    const std::size_t start = readPosition;
+    int length = 0;
+    int c;
+    while ((c = peekCharacter()) >= 0 && !isBlank(c)) {
+        ++readPosition;
+        if (length < size - 1) buffer[length++] = char(c);
+    }
+    if (size > 0) buffer[length] = '\0';
+    readPosition = start;
+    return 1;
+}
+
+int readLine(std::string& line, std::size_t maxLength) {
+    line.clear();
+    compactBuffer();
+    if (peekCharacter() < 0) {
+        exhausted = 1;
+        return 0;
+    }
+    int cut = 0;
+    int c;
+    while ((c = takeCharacter()) >= 0 && c != '\n') {
+        if (line.size() < maxLength)
+            line += char(c);
+        else
+            cut = 1;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return cut ? 2 : 1;
+}
+
+int lineWaiting() {
+    if (bufferHoldsLine() || endOfInput) return 1;
+    takeWaitingBytes();
+    return bufferHoldsLine() || endOfInput;
 }
 
 int readInteger(int& value) {

@@ -4,6 +4,7 @@
 // these functions and nothing else.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Non-blocking and consuming nothing: non-zero when a word (or the end of input) is waiting for
@@ -27,6 +28,19 @@ int readNumber(double& value);
 // (the halfmove clock and move number of a full position text): read, and 1 returned. Otherwise
 // nothing is consumed and 0 returned; a line end is never passed.
 int readTwoIntegersOnLine(int& first, int& second);
+
+// The next word as readWord would read it, left in the input (the white space before it is
+// consumed). Blocks until the word is complete; 0 at the end of input.
+int peekWord(char* buffer, int size);
+
+// Line-oriented protocols (UCI): reads up to the next line end, which is consumed with the line
+// and not stored, nor is a carriage return before it. At most maxLength characters are kept and
+// the rest of the line is consumed. Returns 0 at the end of input (nothing left), 2 for a line
+// that was cut, 1 otherwise.
+int readLine(std::string& line, std::size_t maxLength);
+// Non-blocking and consuming nothing: non-zero when a whole line, or the end of input, is
+// waiting. Unlike inputPending it ignores the game-control flags.
+int lineWaiting();
 
 // 1 once a read has met the end of input; the program then stops as after "quit".
 int inputExhausted();

@@ -145,7 +145,9 @@ void startUp(int argc, char** argv) {
     readConfiguration();
     randomSeed = -int32_t(std::time(nullptr));
     readCommandLine(argc, argv);
-    if (xboardMode == 0) std::fputs(BANNER, stdout);
+    // The argument "uci" chooses the UCI front end (uci/), which has no banner either.
+    const int uciChosen = argc > 1 && std::strcmp(argv[1], "uci") == 0;
+    if (xboardMode == 0 && !uciChosen) std::fputs(BANNER, stdout);
     setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
 }
 

@@ -67,4 +67,6 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     std::fflush(stdout);
 }
 
-const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending};
+// Input waiting ends a search, so the first iteration, which must leave a move to play, is not
+// polled.
+const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending, [] { return 0; }};

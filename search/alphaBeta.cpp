@@ -71,10 +71,12 @@ int mustStop() {
     if (nodesSinceCheck <= checkInterval) return 0;
     int32_t elapsed = clockElapsed(searchStart, readClock());
     // The first iteration of a search completes, except while pondering; deliberately, a deep
-    // first iteration (one that reuses an earlier search) not past the emergency time.
+    // first iteration (one that reuses an earlier search) not past the emergency time. The front
+    // end's first-iteration poll is for one that can answer input without stopping the search.
     if (iterationDepth == startIteration && !pondering) {
         nodesSinceCheck = 0;
-        return emergencyTime > 0 && startIteration > 1 && elapsed >= emergencyTime;
+        if (emergencyTime > 0 && startIteration > 1 && elapsed >= emergencyTime) return 1;
+        return frontEnd.stopRequestedInFirstIteration();
     }
     if (elapsed >= allottedTime && !pondering) return 1;
     if (frontEnd.stopRequested()) return 1;

@@ -7,6 +7,7 @@
 #include "eval/pawns.h"
 
 int searchAge = 0;
+int hashMegabytes = 8;
 uint32_t transpositionEntries = 262144;  // with the pawn cache's size, the default 8 megabytes
 TranspositionEntry* transpositionTable = nullptr;
 
@@ -73,7 +74,9 @@ int setHashSize(int megabytes) {
     transpositionEntries = tt;
     pawnCacheEntries = pawn;
     // The old tables are released only once the new ones exist, so a refusal loses nothing.
-    return allocateHashTables();
+    if (!allocateHashTables()) return 0;
+    hashMegabytes = megabytes;
+    return 1;
 }
 
 int allocateHashTables() {

@@ -26,6 +26,7 @@ struct TranspositionEntry {
 
 // Generation number of the current root search; written by the root search, used to replace.
 extern int searchAge;
+extern int hashMegabytes;              // the budget the tables were last sized for; 8 at start
 extern uint32_t transpositionEntries;  // a power of two, at least 2
 // transpositionEntries slots, zero-filled when allocated; written by the store operations below.
 extern TranspositionEntry* transpositionTable;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
@@ -226,7 +227,7 @@ Move rootSearch(Position position, int budget, int ply) {
         // Also after an interruption: the line found so far leads the next search
         plantPrincipalVariation(position);
         if (postThinking && score != SEARCH_ABORTED)
-            frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, 0});
+            frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, 0, 1});
         if (score == SEARCH_ABORTED || frontEnd.stopRequested()) break;
         prevScore = score;
         lastDepth = iterationDepth;
@@ -252,4 +253,41 @@ Move rootSearch(Position position, int budget, int ply) {
         ponderElapsed = elapsed;
     }
     return pvTable[0][0];
+}
+
+void resetSearchState() {
+    clearHashTables();
+    searchAge = 0;
+    hashMove = 0;
+    std::memset(killerMoves, 0, sizeof killerMoves);
+    std::memset(historyTable, 0, sizeof historyTable);
+    std::memset(pvTable, 0, sizeof pvTable);
+    prevScore = 0;
+    lastDepth = 1;
+    ponderDone = 0;
+    ponderElapsed = 0;
+    ponderExtension = 0;
+    // The iteration and its window, the limits and the counters: rootSearch sets them all
+    // again, but a caller of the inner searches finds them as at start-up.
+    rootAlpha = -MATE_SCORE;
+    rootBeta = MATE_SCORE;
+    iterationDepth = startIteration = 1;
+    iterationLimit = 0;
+    searchStart = 0;
+    allottedTime = maxTime = emergencyTime = 0;
+    checkInterval = CHECK_INTERVAL;
+    failMark = 0;
+    historyBase = 0;
+    nodeCount = 0;
+    nodesSinceCheck = 0;
+}
+
+void searchUnderClock(int budget) {
+    // The limits a fresh search of the engine's own move gets (set-up above), counted from now.
+    allottedTime = budget;
+    maxTime = int(std::min(float(budget) * 4.0f, timeLeft / 6.0f));
+    if (maxTime < allottedTime) allottedTime = maxTime;
+    if (timeLeft < 500) checkInterval = 50;
+    emergencyTime = std::max(int(timeLeft / 3.0f), 1);
+    searchStart = readClock();
 }

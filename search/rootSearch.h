@@ -25,3 +25,16 @@ Move expectedReply();
 
 // The budget of the engine's own move in hundredths of a second, from the game-control clock.
 int timeBudget();
+
+// Everything a search leaves for the next one back to its start-up value: both hash tables, the
+// killers and the history counters, the last principal variation, the last scores and depth, a
+// finished ponder search, the iteration, limits and node counters. The next search of a position
+// then counts the same nodes as the first. The front end's flags (pondering, analysis, book, the
+// clock) are its own and stay.
+void resetSearchState();
+
+// A running search that was started without a time limit goes on under the clock from now, with
+// the budget (hundredths) and the ceilings a fresh search of the engine's own move would get from
+// timeLeft. Called between nodes, from the front end's poll (a ponder search whose move was
+// played).
+void searchUnderClock(int budget);

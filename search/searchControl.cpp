@@ -28,5 +28,5 @@ void noPonderReply(const Position&, Move) {}
 int neverStop() { return 0; }
 }  // namespace
 
-const FrontEnd silentFrontEnd = {noThinking, noPonderReply, neverStop};
+const FrontEnd silentFrontEnd = {noThinking, noPonderReply, neverStop, neverStop};
 FrontEnd frontEnd = silentFrontEnd;

@@ -40,6 +40,7 @@ struct SearchReport {
     int iteration;
     int bound;  // 1: a fail high (score is a lower bound), -1: a fail low (an upper bound), 0:
                 // exact
+    int completed = 0;  // 1: the report of a completed iteration, 0: one made within it
 };
 
 // How the search reports to its front end and learns that it must give way. Every member is set;
@@ -51,6 +52,11 @@ struct FrontEnd {
     void (*ponderReply)(const Position& position, Move reply);
     // Non-zero when the search must return at once (the front end has input waiting).
     int (*stopRequested)();
+    // Asked instead of stopRequested during the first iteration of a search outside pondering,
+    // which otherwise runs to its end so that there is a move to play. A front end that can
+    // answer input without stopping the search looks at it here too; one that returns non-zero
+    // must itself make sure that a move is known by then (a root move in pvTable row 0).
+    int (*stopRequestedInFirstIteration)();
 };
 
 // The front end in charge; until one is installed the search reports nothing and never stops

@@ -26,26 +26,12 @@ protected:
         if (transpositionTable == nullptr) {
             ASSERT_EQ(allocateHashTables(), 1);
         }
-        clearHashTables();
+        resetSearchState();
         frontEnd = xboardFrontEnd;
-        std::memset(killerMoves, 0, sizeof killerMoves);
-        std::memset(historyTable, 0, sizeof historyTable);
-        std::memset(pvTable, 0, sizeof pvTable);
-        prevScore = 0;
+        // As in a game's first search, whose age rootSearch advances before it stores anything,
+        // and with no time limit for the inner searches called directly.
         searchAge = 1;
-        lastDepth = 1;
-        ponderElapsed = 0;
-        ponderExtension = 0;
-        rootAlpha = -MATE_SCORE;
-        rootBeta = MATE_SCORE;
-        iterationDepth = startIteration = 1;
         allottedTime = maxTime = 1 << 30;
-        checkInterval = 600;
-        failMark = 0;
-        historyBase = 0;
-        iterationLimit = 0;
-        nodeCount = 0;
-        nodesSinceCheck = 0;
         bookEnabled = 0;
         bookMisses = 0;
         postThinking = pondering = ponderDone = analyseMode = xboardMode = 0;

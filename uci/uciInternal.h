@@ -1,0 +1,55 @@
+// What the parts of the UCI front end share: line and word handling, moves in coordinate
+// notation, the session state and the commands.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "search/searchControl.h"
+
+using Words = std::vector<std::string>;
+
+// Lines longer than this are cut; a "position" command whose line was cut is refused.
+constexpr std::size_t MAX_UCI_LINE = 100000;
+
+Words splitWords(const std::string& line);
+// Index of the line's command: the first word that is one. Words before it are ignored, as the
+// protocol asks; words.size() when there is none.
+std::size_t commandIndex(const Words& words);
+// An unsigned decimal number of digits only; 0 (value unchanged) for anything else or a value
+// above limit.
+int readDecimal(const std::string& word, long long limit, long long& value);
+
+// One line to the GUI, flushed at once.
+void sendLine(const std::string& line);
+// "info string " and the text: how the engine tells the GUI's user something.
+void infoString(const std::string& text);
+
+// e2e4, e7e8q; "0000" for no move.
+std::string uciMoveText(Move move);
+// The legal move of the position that the coordinate text names exactly, or 0.
+Move findUciMove(const Position& position, const std::string& text);
+
+// Session state.
+extern int quitRequested;
+// A command that arrived while a search ran and ended it; the session runs it next.
+extern std::string pendingLine;
+extern int pendingLineCut;
+extern int hasPendingLine;
+
+// Options (uciOptions.cpp).
+extern int ownBookOption;
+extern int ponderOption;
+void printOptions();
+void setOptionCommand(const Words& words, std::size_t first);
+void resetOptions();
+
+// "position" (uciPosition.cpp); first is the index of the word after "position".
+void positionCommand(const Words& words, std::size_t first, int lineCut);
+
+// "go" (uciSearch.cpp): the search, its info lines and the best move.
+void goCommand(const Words& words, std::size_t first);
+void resetSearchCommand();
+extern const FrontEnd uciFrontEnd;
