@@ -132,8 +132,18 @@ int bufferHoldsLine() { return inputBuffer.find('\n', readPosition) != std::stri
 // Without blocking, takes into the buffer whatever the descriptor has ready.
 void takeWaitingBytes() {
     if (endOfInput || fromText) return;
+#ifdef _WIN32
+    // A pipe's writer that has gone is the end of input, which the read below meets at once. A
+    // console cannot be asked without blocking: its lines wait until the search ends.
+    DWORD waiting = 0;
+    if (PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)
+            ? waiting > 0
+            : GetLastError() == ERROR_BROKEN_PIPE)
+        fillBuffer();
+#else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     if (poll(&descriptor, 1, 0) > 0) fillBuffer();
+#endif
 }
 
 int bufferHoldsWord() {
