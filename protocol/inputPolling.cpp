@@ -133,12 +133,13 @@ int bufferHoldsLine() { return inputBuffer.find('\n', readPosition) != std::stri
 void takeWaitingBytes() {
     if (endOfInput || fromText) return;
 #ifdef _WIN32
-    // A pipe's writer that has gone is the end of input, which the read below meets at once. A
-    // console cannot be asked without blocking: its lines wait until the search ends.
+    // Only a pipe can be asked how many bytes wait. A pipe whose writer has gone and a file are
+    // read at once, which cannot block; a console cannot be asked without blocking, so its lines
+    // wait until the search ends.
     DWORD waiting = 0;
     if (PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)
             ? waiting > 0
-            : GetLastError() == ERROR_BROKEN_PIPE)
+            : GetFileType(inputHandle()) != FILE_TYPE_CHAR)
         fillBuffer();
 #else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};

@@ -328,6 +328,57 @@ TEST_F(EngineFolder, InputFromAFileEndsAnalysisAtOnce) {
     EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
 }
 
+// ---- UCI ---------------------------------------------------------------------------------------
+
+// A UCI search without a limit hears isready and stop through the pipe while it runs: readyok
+// comes with the search still going, and stop ends it with a legal move.
+TEST_F(EngineFolder, UciAnswersIsreadyAndStopDuringASearch) {
+    besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
+    PipedProgram program(commandLine("uci"), work.string());
+    ASSERT_TRUE(program.started()) << program.error();
+    ASSERT_TRUE(program.send("uci\r\nisready\r\n"));
+    std::string line;
+    int ready = 0;
+    while (!ready && program.readLine(line, REPLY_MS)) ready = line == "readyok";
+    ASSERT_TRUE(ready) << program.output();
+    ASSERT_TRUE(
+        program.send("setoption name OwnBook value false\r\n"
+                     "position startpos moves e2e4\r\ngo infinite\r\n"));
+    int depth = 0;
+    while (depth < 4 && program.readLine(line, REPLY_MS))
+        if (line.rfind("info depth ", 0) == 0) depth = std::atoi(line.c_str() + 11);
+    ASSERT_GE(depth, 4) << program.output();
+
+    ASSERT_TRUE(program.send("isready\r\n"));
+    int answered = 0;
+    while (!answered && program.readLine(line, REPLY_MS)) {
+        ASSERT_NE(line.rfind("bestmove", 0), 0u) << "the search ended before readyok";
+        answered = line == "readyok";
+    }
+    ASSERT_TRUE(answered) << program.output();
+    ASSERT_TRUE(program.send("stop\r\n"));
+    std::string best;
+    while (best.empty() && program.readLine(line, REPLY_MS))
+        if (line.rfind("bestmove ", 0) == 0) best = line.substr(9, line.find(' ', 9) - 9);
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    int legal = 0;
+    for (Move move : legalMoves(position)) legal |= coordinateText(move) == best;
+    EXPECT_TRUE(legal) << best;
+    ASSERT_TRUE(program.send("quit\r\n"));
+    EXPECT_EQ(program.finish(SESSION_MS), 0);
+}
+
+// Input from a file: its end, met while a search without a limit runs, ends the session.
+TEST_F(EngineFolder, UciInputFromAFileEndsASearchAtItsEnd) {
+    besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
+    writeFile((work / "input.txt").string(), "uci\r\nposition startpos\r\ngo infinite\r\n");
+    PipedProgram program(commandLine(""), work.string(), "", (work / "input.txt").string());
+    ASSERT_TRUE(program.started()) << program.error();
+    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    EXPECT_NE(program.output().find("uciok"), std::string::npos) << program.output();
+}
+
 // ---- Books ------------------------------------------------------------------------------------
 
 // The folder as it is shipped: the program finds the book beside itself and answers 1. e4 from
