@@ -269,6 +269,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         Position& child = searchPositions[ply + 1];
         child = position;
         if (!makeMove(child, move)) continue;
+        prefetchBucket(child.key);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 
