@@ -200,7 +200,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     if (nullMoveAllowed(position, ply, beta, nullMoveUseful)) {
         ++nodeCount;
         Position& child = searchPositions[ply + 1];
-        child = position;
+        copyPosition(child, position);
         child.sideToMove ^= 1;
         xorKey(child.key, whiteToMoveKey);
         xorKey(child.key, blackToMoveKey);
@@ -229,7 +229,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     const int pvNode = isPvNode(alpha, beta, ply);
     hashMove = nodeHashMove;
     if (pvNode && nodeHashMove == 0 && depth > IID_MIN_DEPTH) {
-        searchPositions[ply + 1] = position;
+        copyPosition(searchPositions[ply + 1], position);
         int score = alphaBetaSearch(alpha, beta, depth - IID_REDUCTION, ply + 1);
         if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
         if (score <= alpha) {
@@ -248,7 +248,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         const Move firstChoice = hashMove;
         for (int i = 0; i < list.count; ++i) {
             if (list.entries[i].move == firstChoice) continue;
-            searchPositions[ply + 1] = position;
+            copyPosition(searchPositions[ply + 1], position);
             if (makeMove(searchPositions[ply + 1], list.entries[i].move))
                 list.entries[i].score = -quiescenceSearch(ply + 1, MATE_SCORE, -MATE_SCORE);
         }
@@ -267,7 +267,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         ++nodeCount;
         ++nodesSinceCheck;
         Position& child = searchPositions[ply + 1];
-        child = position;
+        copyPosition(child, position);
         if (!makeMove(child, move)) continue;
         prefetchBucket(child.key);
 
