@@ -259,17 +259,22 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             depth >= FUTILITY_WIDE_DEPTH ? FUTILITY_WIDE_MARGIN : FUTILITY_NARROW_MARGIN;
     }
 
-    // The move loop
+    // The move loop. Nearly every reply begins with a probe of the table, which mostly misses
+    // the caches; so the bucket of each move's position is fetched while the move before it is
+    // still being searched. That needs the next move one step early: the list's scores do not
+    // change during the loop, so picking it early gives the very order picking it later would.
+    if (list.count > 0) prefetchBucket(keyAfterMove(position, pickNextMove(list, 0)));
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
         const Move move = pickNextMove(list, next);
+        if (next + 1 < list.count)
+            prefetchBucket(keyAfterMove(position, pickNextMove(list, next + 1)));
 
         ++nodeCount;
         ++nodesSinceCheck;
         Position& child = searchPositions[ply + 1];
         copyPosition(child, position);
         if (!makeMove(child, move)) continue;
-        prefetchBucket(child.key);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 
