@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "board/hashKeys.h"
 #include "eval/pawns.h"
@@ -37,6 +40,27 @@ uint32_t powerBelow(uint32_t limit) {
     uint32_t value = 4;
     while (value * 2 < limit) value *= 2;
     return value;
+}
+
+// Both tables are read at random places, about one cache miss per probe. On 4 KB pages a table
+// of megabytes spans thousands of pages, so most of those misses miss the TLB as well and add a
+// page walk (a long one under virtualisation). Linux maps memory on 2 MB pages where asked: the
+// table starts on such a boundary and its whole 2 MB stretches are marked for them; the tail
+// stays on small pages, so no more memory is touched than calloc would. Zero-filled like calloc.
+void* allocateTable(size_t count, size_t size) {
+#ifdef __linux__
+    constexpr size_t HUGE_PAGE = size_t(2) << 20;
+    const size_t bytes = count * size;
+    if (bytes >= HUGE_PAGE) {
+        void* table =
+            std::aligned_alloc(HUGE_PAGE, (bytes + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE);
+        if (table == nullptr) return nullptr;
+        madvise(table, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);  // only a hint
+        std::memset(table, 0, bytes);
+        return table;
+    }
+#endif
+    return std::calloc(count, size);
 }
 
 TranspositionEntry* bucketOf(HashKey key) {
@@ -82,8 +106,8 @@ int setHashSize(int megabytes) {
 int allocateHashTables() {
     initHashKeys();
     auto* table = static_cast<TranspositionEntry*>(
-        std::calloc(transpositionEntries, sizeof(TranspositionEntry)));
-    auto* cache = static_cast<PawnEntry*>(std::calloc(pawnCacheEntries, sizeof(PawnEntry)));
+        allocateTable(transpositionEntries, sizeof(TranspositionEntry)));
+    auto* cache = static_cast<PawnEntry*>(allocateTable(pawnCacheEntries, sizeof(PawnEntry)));
     if (table == nullptr || cache == nullptr) {
         std::free(table);
         std::free(cache);

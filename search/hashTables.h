@@ -43,6 +43,16 @@ void freeHashTables();
 // Empties both tables without resizing them.
 void clearHashTables();
 
+// Starts loading the bucket of a position whose probe follows soon: a probe mostly misses the
+// caches, and the work between making a move and probing its position can hide part of the wait.
+inline void prefetchBucket(HashKey key) {
+    if (transpositionTable == nullptr) return;
+    const char* bucket = reinterpret_cast<const char*>(
+        &transpositionTable[key.high & (transpositionEntries - 1) & ~1u]);
+    __builtin_prefetch(bucket);
+    __builtin_prefetch(bucket + 2 * sizeof(TranspositionEntry) - 1);  // a bucket may span two lines
+}
+
 void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move move, int threat);
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,
                Move& move);
