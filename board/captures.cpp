@@ -1,5 +1,7 @@
 #include "board/captures.h"
 
+#include <cstring>
+
 #include "board/geometry.h"
 #include "board/rays.h"
 
@@ -44,11 +46,11 @@ int directionTowards(int square, int other) {
 }
 
 // The first piece beyond start (or from the square itself when start is 0) on one diagonal.
-void scanDiagonal(int square, int direction, int start, const Position& position) {
+void scanDiagonal(int square, int direction, int start, const SquareContent* board) {
     const Ray& ray = rays[start == 0 ? square : start][direction];
     for (int i = 0; i < ray.length; ++i) {
         int target = ray.squares[i];
-        SquareContent content = position.squares[target];
+        SquareContent content = board[target];
         if (content.piece == EMPTY) continue;
         if (start == 0 && i == 0) {
             int pawnCaptures = (direction == NORTH_EAST || direction == NORTH_WEST)
@@ -69,11 +71,11 @@ void scanDiagonal(int square, int direction, int start, const Position& position
     }
 }
 
-void scanStraight(int square, int direction, int start, const Position& position) {
+void scanStraight(int square, int direction, int start, const SquareContent* board) {
     const Ray& ray = rays[start == 0 ? square : start][direction];
     for (int i = 0; i < ray.length; ++i) {
         int target = ray.squares[i];
-        SquareContent content = position.squares[target];
+        SquareContent content = board[target];
         if (content.piece == EMPTY) continue;
         if ((start == 0 && i == 0 && content.piece == KING) || content.piece == ROOK ||
             content.piece == QUEEN)
@@ -85,26 +87,26 @@ void scanStraight(int square, int direction, int start, const Position& position
 // The exchange's scans, appending to its attacker lists: start 0 scans every direction from
 // square; any other start only the line from square through start, beyond start (an X-ray behind
 // a piece that has just captured).
-void addDiagonalAttackers(int square, int start, const Position& position) {
+void addDiagonalAttackers(int square, int start, const SquareContent* board) {
     if (start != 0) {
-        scanDiagonal(square, directionTowards(square, start), start, position);
+        scanDiagonal(square, directionTowards(square, start), start, board);
         return;
     }
-    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, 0, position);
+    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, 0, board);
 }
 
-void addStraightAttackers(int square, int start, const Position& position) {
+void addStraightAttackers(int square, int start, const SquareContent* board) {
     if (start != 0) {
-        scanStraight(square, directionTowards(square, start), start, position);
+        scanStraight(square, directionTowards(square, start), start, board);
         return;
     }
-    for (int direction : straightScanOrder) scanStraight(square, direction, 0, position);
+    for (int direction : straightScanOrder) scanStraight(square, direction, 0, board);
 }
 
-void addKnightAttackers(int square, const Position& position) {
+void addKnightAttackers(int square, const SquareContent* board) {
     const Targets& jumps = knightTargets[square];
     for (int i = 0; i < jumps.count; ++i) {
-        SquareContent content = position.squares[jumps.squares[i]];
+        SquareContent content = board[jumps.squares[i]];
         if (content.piece == KNIGHT)
             enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
     }
@@ -112,19 +114,22 @@ void addKnightAttackers(int square, const Position& position) {
 
 }  // namespace
 
-int staticExchange(int square, Position position, int side, int from) {
+int staticExchange(int square, const Position& position, int side, int from) {
     int opponent = side ^ 1;
     int victim = pieceValue[position.squares[square].piece];
 
-    // The capturing piece leaves its square, so that pieces behind it are found by the scans
+    // The capturing piece leaves its square, so that pieces behind it are found by the scans.
+    // The scans read nothing but the squares: only those are copied, not the whole record.
+    SquareContent board[64];
+    std::memcpy(board, position.squares, sizeof board);
     attackerCount[BLACK] = 0;
     attackerCount[WHITE] = 0;
-    enterAttacker(side, pieceValue[position.squares[from].piece], from);
-    position.squares[from] = EMPTY_SQUARE;
+    enterAttacker(side, pieceValue[board[from].piece], from);
+    board[from] = EMPTY_SQUARE;
 
-    addDiagonalAttackers(square, 0, position);
-    addKnightAttackers(square, position);
-    addStraightAttackers(square, 0, position);
+    addDiagonalAttackers(square, 0, board);
+    addKnightAttackers(square, board);
+    addStraightAttackers(square, 0, board);
 
     int next[2];
     next[side] = 1;
@@ -154,9 +159,9 @@ int staticExchange(int square, Position position, int side, int from) {
         int behind = taken.square;
         if (behind != 0) {
             if (sameRankOrFile[square][behind])
-                addStraightAttackers(square, behind, position);
-            else if (position.squares[behind].piece != KNIGHT)
-                addDiagonalAttackers(square, behind, position);
+                addStraightAttackers(square, behind, board);
+            else if (board[behind].piece != KNIGHT)
+                addDiagonalAttackers(square, behind, board);
         }
 
         ++next[colour];

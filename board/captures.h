@@ -9,4 +9,4 @@ extern int captureThreshold;
 void generateCaptures(const Position& position, MoveList& list);
 
 // Estimated gain for colour side of capturing on square with the piece standing on from.
-int staticExchange(int square, Position position, int side, int from);
+int staticExchange(int square, const Position& position, int side, int from);

@@ -47,24 +47,22 @@ constexpr CastleSquares castleSquares[4] = {
 };
 // clang-format on
 
-#ifndef NDEBUG
-// What the holder has mixed into the key: the difference from the key derived from scratch.
-HashKey mixedInKey(const Position& position) {
-    Position derived = position;
-    HashKey key = derivePosition(derived);
-    xorKey(key, position.key);
-    return key;
+// The en-passant square a move leaves: only when a pawn of the opponent (of the side making the
+// move) stands beside the double step's destination. The squares beside it are the same before
+// the move and after.
+int epSquareAfter(const Position& position, int from, int to, int flags, int opponent) {
+    if (!(flags & MOVE_DOUBLE_STEP)) return 0;
+    const int file = to & 7;
+    if ((file <= 6 && position.squares[to + 1].piece == PAWN &&
+         position.squares[to + 1].colour == opponent) ||
+        (file >= 1 && position.squares[to - 1].piece == PAWN &&
+         position.squares[to - 1].colour == opponent))
+        return (from + to) / 2;
+    return 0;
 }
-#endif
 
-}  // namespace
-
-int makeMove(Position& position, Move move) {
-#ifndef NDEBUG
-    // The move carries whatever was mixed into the key along unchanged.
-    const HashKey mixedIn = mixedInKey(position);
-    assert(positionIsConsistent(position, mixedIn));
-#endif
+// makeMove without its debug checks.
+int makeMoveInPlace(Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int flags = moveFlags(move);
@@ -157,15 +155,7 @@ int makeMove(Position& position, Move move) {
     xorKey(key, castleKeys[position.castleRights]);
 
     // An en-passant square only when an enemy pawn could use it
-    int epSquare = 0;
-    if (flags & MOVE_DOUBLE_STEP) {
-        int file = to & 7;
-        if ((file <= 6 && position.squares[to + 1].piece == PAWN &&
-             position.squares[to + 1].colour == opponent) ||
-            (file >= 1 && position.squares[to - 1].piece == PAWN &&
-             position.squares[to - 1].colour == opponent))
-            epSquare = (from + to) / 2;
-    }
+    const int epSquare = epSquareAfter(position, from, to, flags, opponent);
     position.epSquare = epSquare;
     position.halfmoveClock =
         flags & (MOVE_CAPTURE | MOVE_DOUBLE_STEP | MOVE_PAWN) ? 0 : position.halfmoveClock + 1;
@@ -187,7 +177,6 @@ int makeMove(Position& position, Move move) {
                (opponent == WHITE ? to == enemyKing + 7 || to == enemyKing + 9
                                   : to == enemyKing - 7 || to == enemyKing - 9)) {
         position.inCheck = 1;
-        assert(positionIsConsistent(position, mixedIn));
         return 1;
     }
     if (!check && sameLine[from][enemyKing])
@@ -197,8 +186,66 @@ int makeMove(Position& position, Move move) {
     if (!check && (flags & MOVE_CASTLE)) check = straightAttacks(enemyKing, position, side);
     if (!check && mover == KNIGHT && knightJump[to][enemyKing]) check = 1;
     position.inCheck = check;
-    assert(positionIsConsistent(position, mixedIn));
     return 1;
+}
+
+#ifndef NDEBUG
+// What the holder has mixed into the key: the difference from the key derived from scratch.
+HashKey mixedInKey(const Position& position) {
+    Position derived = position;
+    HashKey key = derivePosition(derived);
+    xorKey(key, position.key);
+    return key;
+}
+#endif
+
+}  // namespace
+
+int makeMove(Position& position, Move move) {
+#ifdef NDEBUG
+    return makeMoveInPlace(position, move);
+#else
+    // The move carries whatever was mixed into the key along unchanged.
+    const HashKey mixedIn = mixedInKey(position);
+    assert(positionIsConsistent(position, mixedIn));
+    const int legal = makeMoveInPlace(position, move);
+    assert(!legal || positionIsConsistent(position, mixedIn));
+    return legal;
+#endif
+}
+
+HashKey keyAfterMove(const Position& position, Move move) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const int flags = moveFlags(move);
+    const int side = position.sideToMove;
+    const int opponent = side ^ 1;
+    const int piece = position.squares[from].piece;
+    HashKey key = position.key;
+    if (flags & MOVE_CASTLE) {
+        for (const CastleSquares& castle : castleSquares) {
+            if (castle.kingTo != to) continue;
+            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookTo]);
+            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookFrom]);
+        }
+    }
+    const int captured = position.squares[to].piece;
+    if (captured != EMPTY) xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
+    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
+    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
+    if (flags & MOVE_EN_PASSANT)
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][side == WHITE ? to - 8 : to + 8]);
+    if (flags & MOVE_PROMOTION) {
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+        xorKey(key, pieceKeys[pieceKeyRow(movePromotion(move), side)][to]);
+    }
+    xorKey(key, blackToMoveKey);
+    xorKey(key, whiteToMoveKey);
+    xorKey(key, epKeys[position.epSquare]);
+    xorKey(key, castleKeys[position.castleRights]);
+    xorKey(key, epKeys[epSquareAfter(position, from, to, flags, opponent)]);
+    xorKey(key, castleKeys[position.castleRights & castleMask[from] & castleMask[to]]);
+    return key;
 }
 
 int makeCapture(Position& position, Move move) {

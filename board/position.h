@@ -111,11 +111,12 @@ struct Position {
 
 static_assert(sizeof(Position) == 20 * 16 + 4 && offsetof(Position, key) + 4 == 20 * 16);
 
-// A whole copy in sixteen-byte moves, for the scratch copies of the legality tests (the
-// generator's check filter, mateStatus) and perft, where the string-copy instruction compilers
-// pick for a record of this size costs more than the copy itself. Each move is a fixed-size
-// memcpy, so records at any 4-byte boundary (an array of them packs them 324 bytes apart) are
-// copied without alignment assumptions. The search copies its stack entries by assignment.
+// A whole copy in sixteen-byte moves, for every copy made per move tried: the search stack's
+// entries, the scratch copies of the legality tests (the generator's check filter, mateStatus)
+// and perft. For a record of this size compilers pick a string-copy instruction, whose start-up
+// costs more than the copy itself. Each move is a fixed-size memcpy, so records at any 4-byte
+// boundary (an array of them packs them 324 bytes apart) are copied without alignment
+// assumptions.
 inline void copyPosition(Position& to, const Position& from) {
     auto* target = reinterpret_cast<unsigned char*>(&to);
     const auto* source = reinterpret_cast<const unsigned char*>(&from);

@@ -202,7 +202,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     if (nullMoveAllowed(position, ply, beta, nullMoveUseful)) {
         ++nodeCount;
         Position& child = searchPositions[ply + 1];
-        child = position;
+        copyPosition(child, position);
         child.sideToMove ^= 1;
         xorKey(child.key, whiteToMoveKey);
         xorKey(child.key, blackToMoveKey);
@@ -231,7 +231,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     const int pvNode = isPvNode(alpha, beta, ply);
     hashMove = nodeHashMove;
     if (pvNode && nodeHashMove == 0 && depth > IID_MIN_DEPTH) {
-        searchPositions[ply + 1] = position;
+        copyPosition(searchPositions[ply + 1], position);
         int score = alphaBetaSearch(alpha, beta, depth - IID_REDUCTION, ply + 1);
         if (score == SEARCH_ABORTED) return SEARCH_ABORTED;
         if (score <= alpha) {
@@ -250,7 +250,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         const Move firstChoice = hashMove;
         for (int i = 0; i < list.count; ++i) {
             if (list.entries[i].move == firstChoice) continue;
-            searchPositions[ply + 1] = position;
+            copyPosition(searchPositions[ply + 1], position);
             if (makeMove(searchPositions[ply + 1], list.entries[i].move))
                 list.entries[i].score = -quiescenceSearch(ply + 1, MATE_SCORE, -MATE_SCORE);
         }
@@ -261,15 +261,21 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             depth >= FUTILITY_WIDE_DEPTH ? FUTILITY_WIDE_MARGIN : FUTILITY_NARROW_MARGIN;
     }
 
-    // The move loop
+    // The move loop. Nearly every reply begins with a probe of the table, which mostly misses
+    // the caches; so the bucket of each move's position is fetched while the move before it is
+    // still being searched. That needs the next move one step early: the list's scores do not
+    // change during the loop, so picking it early gives the very order picking it later would.
+    if (list.count > 0) prefetchBucket(keyAfterMove(position, pickNextMove(list, 0)));
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
         const Move move = pickNextMove(list, next);
+        if (next + 1 < list.count)
+            prefetchBucket(keyAfterMove(position, pickNextMove(list, next + 1)));
 
         ++nodeCount;
         ++nodesSinceCheck;
         Position& child = searchPositions[ply + 1];
-        child = position;
+        copyPosition(child, position);
         if (!makeMove(child, move)) continue;
 
         int d = extendedDepth(depth, ply, move, list.count, threat);

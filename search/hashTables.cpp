@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "board/hashKeys.h"
 #include "eval/pawns.h"
@@ -13,8 +16,8 @@ TranspositionEntry* transpositionTable = nullptr;
 
 namespace {
 
-static_assert(sizeof(TranspositionEntry) == 20, "the sizing counts 20 bytes per entry");
-
+// The unit the budget is divided by. The entry counts decide what the search finds, so they stay
+// as they have always been, although a table entry now takes 16 bytes (the pawn cache's 20).
 constexpr uint32_t BYTES_PER_ENTRY = 20;
 constexpr uint32_t BYTES_PER_MEGABYTE = 1000000;
 constexpr int MAX_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
@@ -37,6 +40,29 @@ uint32_t powerBelow(uint32_t limit) {
     uint32_t value = 4;
     while (value * 2 < limit) value *= 2;
     return value;
+}
+
+// Both tables are read at random places, about one cache miss per probe. On 4 KB pages a table
+// of megabytes spans thousands of pages, so most of those misses miss the TLB as well and add a
+// page walk (a long one under virtualisation). Linux maps memory on 2 MB pages where asked: the
+// table starts on such a boundary and its whole 2 MB stretches are marked for them; the tail
+// stays on small pages, so no more memory is touched than calloc would. A smaller table starts on
+// a cache line, so that no bucket straddles two. Zero-filled like calloc.
+void* allocateTable(size_t count, size_t size) {
+#ifdef __linux__
+    constexpr size_t HUGE_PAGE = size_t(2) << 20;
+    constexpr size_t CACHE_LINE = 64;
+    const size_t bytes = count * size;
+    const size_t alignment = bytes >= HUGE_PAGE ? HUGE_PAGE : CACHE_LINE;
+    void* table = std::aligned_alloc(alignment, (bytes + alignment - 1) / alignment * alignment);
+    if (table == nullptr) return nullptr;
+    if (alignment == HUGE_PAGE)
+        madvise(table, bytes / HUGE_PAGE * HUGE_PAGE, MADV_HUGEPAGE);  // only a hint
+    std::memset(table, 0, bytes);
+    return table;
+#else
+    return std::calloc(count, size);
+#endif
 }
 
 TranspositionEntry* bucketOf(HashKey key) {
@@ -82,8 +108,8 @@ int setHashSize(int megabytes) {
 int allocateHashTables() {
     initHashKeys();
     auto* table = static_cast<TranspositionEntry*>(
-        std::calloc(transpositionEntries, sizeof(TranspositionEntry)));
-    auto* cache = static_cast<PawnEntry*>(std::calloc(pawnCacheEntries, sizeof(PawnEntry)));
+        allocateTable(transpositionEntries, sizeof(TranspositionEntry)));
+    auto* cache = static_cast<PawnEntry*>(allocateTable(pawnCacheEntries, sizeof(PawnEntry)));
     if (table == nullptr || cache == nullptr) {
         std::free(table);
         std::free(cache);

@@ -12,17 +12,19 @@ constexpr int LOWER_BOUND = 2;
 constexpr int EXACT_SCORE = 3;
 
 // One slot of the transposition table; two adjacent slots (2i, 2i+1) form a bucket. Only 48 bits
-// of the key are kept: the low half and the top 16 bits of the high half.
+// of the key are kept: the low half and the top 16 bits of the high half. Sixteen bytes, so that
+// a bucket is 32 bytes and, the table being aligned to cache lines, a probe touches one line.
 struct TranspositionEntry {
     uint32_t keyLow;
+    Move move;  // best move found, 0 = none
     uint16_t keyHigh16;
     int16_t value;   // side to move's view, within -32000..32000, or NO_VALUE after storePvMove
     uint8_t bound;   // UPPER_BOUND, LOWER_BOUND or EXACT_SCORE
     uint8_t depth;   // the caller's stored depth, half plies
-    Move move;       // best move found, 0 = none
     uint8_t age;     // searchAge when written
     uint8_t threat;  // 1 when the side to move was found threatened with mate
 };
+static_assert(sizeof(TranspositionEntry) == 16);
 
 // Generation number of the current root search; written by the root search, used to replace.
 extern int searchAge;
@@ -42,6 +44,15 @@ int allocateHashTables();
 void freeHashTables();
 // Empties both tables without resizing them.
 void clearHashTables();
+
+// Starts loading the bucket of a position whose probe follows soon: a probe mostly misses the
+// caches, and the work between making a move and probing its position can hide part of the wait.
+inline void prefetchBucket(HashKey key) {
+    if (transpositionTable == nullptr) return;
+    const char* bucket = reinterpret_cast<const char*>(
+        &transpositionTable[key.high & (transpositionEntries - 1) & ~1u]);
+    __builtin_prefetch(bucket);
+}
 
 void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move move, int threat);
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,

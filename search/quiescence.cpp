@@ -60,7 +60,7 @@ int quiescenceSearch(int ply, int alpha, int beta) {
         // The previous move left its own king en prise: that line is refuted here
         if (position.squares[moveTo(move)].piece == KING) return KING_CAPTURE_SCORE;
 
-        searchPositions[ply + 1] = position;
+        copyPosition(searchPositions[ply + 1], position);
         makeCapture(searchPositions[ply + 1], move);
         int score = -quiescenceSearch(ply + 1, -beta, -alpha);
         if (score > alpha) {

@@ -256,3 +256,42 @@ TEST(SortMoves, EmptyRunStaysUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions whose moves cover every part of the key: castling both ways, en passant, promotions
+// with and without capture, double steps beside an enemy pawn and not, lost castling rights.
+struct KeyAfterMoveCase {
+    const char* name;
+    const char* fields;
+};
+
+const KeyAfterMoveCase keyAfterMoveCases[] = {
+    {"Start", START_FIELDS},
+    {"CastlingAndPins", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"},
+    {"BlackCastling", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq -"},
+    {"EnPassantAndDoubleSteps", "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6"},
+    {"DoubleStepBesideEnemyPawns", "4k3/8/8/8/1p1p4/8/2P5/4K3 w - -"},
+    {"Promotions", "1r2k3/P1P5/8/8/8/8/1p1p4/R3K3 w Q -"},
+    {"BlackPromotions", "1r2k3/P1P5/8/8/8/8/1p1p4/R5K1 b - -"},
+};
+
+class KeyAfterMove : public testing::TestWithParam<KeyAfterMoveCase> {};
+
+TEST_P(KeyAfterMove, EqualsTheKeyMakeMoveGives) {
+    const Position position = positionFrom(GetParam().fields);
+    MoveList list;
+    generateMoves(position, list);
+    ASSERT_GT(list.count, 0);
+    for (int i = 0; i < list.count; ++i) {
+        const Move move = list.entries[i].move;
+        Position child = position;
+        if (!makeMove(child, move)) continue;
+        EXPECT_TRUE(keyAfterMove(position, move) == child.key) << coordinateText(move);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeMove, KeyAfterMove, testing::ValuesIn(keyAfterMoveCases),
+                         caseName<KeyAfterMoveCase>);
+
+}  // namespace
