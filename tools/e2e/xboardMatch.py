@@ -221,7 +221,9 @@ def check_uci_dialogue(path, problems, figures):
     and the engine's longest think (from go, or from ponderhit, to bestmove) against its budget."""
     ponder = False
     side = "w"
-    searching = None  # [start, go words, counts as a think]
+    # Searches sent and not yet answered, oldest first: [start, go words, counts as a think]. A
+    # search stopped on a ponder miss answers after the next go has gone out.
+    pending = []
     longest = (0.0, 0.0, 0.0, "")
     searches = ponders = hits = 0
     for line in open(path, encoding="latin-1"):
@@ -236,18 +238,19 @@ def check_uci_dialogue(path, problems, figures):
                 side = side_to_move(text)
             elif text.startswith("go"):
                 words = text.split()
-                searching = [stamp, words, "ponder" not in words]
+                pending.append([stamp, words, "ponder" not in words])
                 searches += 1
                 ponders += "ponder" in words
-            elif text == "ponderhit" and searching:
-                searching = [stamp, searching[1], True]
+            elif text == "ponderhit" and pending:
+                pending[-1] = [stamp, pending[-1][1], True]
                 hits += 1
-            elif text == "stop" and searching:
-                searching[2] = False  # a ponder miss, or the game's end: not a think
+            elif text == "stop" and pending:
+                pending[-1][2] = False  # a ponder miss, or the game's end: not a think
         elif text.startswith("bestmove"):
             if not re.match(r"^bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)"
                             r"( ponder [a-h][1-8][a-h][1-8][qrbn]?)?$", text):
                 problems.append(f"malformed answer: {text}")
+            searching = pending.pop(0) if pending else None
             if searching and searching[2] and stamp - searching[0] > longest[0]:
                 words = searching[1]
 
@@ -256,7 +259,6 @@ def check_uci_dialogue(path, problems, figures):
                 budget, ceiling = uci_budget(value(side + "time"), value(side + "inc"),
                                              value("movestogo"), ponder)
                 longest = (stamp - searching[0], budget, ceiling, text)
-            searching = None
     figures.append(f"UCI searches: {searches}, ponder searches: {ponders}, ponderhits: {hits}")
     figures.append(f"longest UCI think: {longest[0]:.2f} s against a budget of {longest[1]:.2f} s "
                    f"(ceiling {longest[2]:.2f} s) ({longest[3]})")
