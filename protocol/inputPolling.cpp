@@ -200,13 +200,7 @@ int peekWord(char* buffer, int size) {
     if (!skipBlanks()) return 0;
     // Reading on only appends to the buffer, so the word's start stays where it is.
     const std::size_t start = readPosition;
-    int length = 0;
-    int c;
-    while ((c = peekCharacter()) >= 0 && !isBlank(c)) {
-        ++readPosition;
-        if (length < size - 1) buffer[length++] = char(c);
-    }
-    if (size > 0) buffer[length] = '\0';
+    readWord(buffer, size);
     readPosition = start;
     return 1;
 }

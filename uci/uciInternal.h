@@ -51,5 +51,9 @@ void positionCommand(const Words& words, std::size_t first, int lineCut);
 
 // "go" (uciSearch.cpp): the search, its info lines and the best move.
 void goCommand(const Words& words, std::size_t first);
+// The game-control flags of a search the GUI gives: the engine's own search of the position, no
+// xboard pondering or analysis, thinking always reported, the time budget of a GUI-driven game.
+// Set when the session starts and again at every go, since an option may have changed them.
+void useUciSearchFlags();
 void resetSearchCommand();
 extern const FrontEnd uciFrontEnd;

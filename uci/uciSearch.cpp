@@ -262,19 +262,22 @@ void sayBestMove(Move move) {
 
 const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput};
 
-void goCommand(const Words& words, std::size_t first) {
-    request = readGo(words, first);
-    goStart = Clock::now();
-    stopReceived = 0;
-    limitReached = 0;
-    awaitingPonderhit = request.ponder;
-    // The engine's own search of this position: the xboard ponder and analysis modes stay off.
+void useUciSearchFlags() {
     pondering = 0;
     ponderDone = 0;
     analyseMode = 0;
     postThinking = 1;
     xboardMode = 1;
     ponderEnabled = ponderOption;
+}
+
+void goCommand(const Words& words, std::size_t first) {
+    request = readGo(words, first);
+    goStart = Clock::now();
+    stopReceived = 0;
+    limitReached = 0;
+    awaitingPonderhit = request.ponder;
+    useUciSearchFlags();
     // A ponder search runs without a limit until its move is played, then under the clock.
     const int budget = request.ponder || request.infinite ? setUnlimited() : setClock(request);
     iterationLimit = int(request.depth);

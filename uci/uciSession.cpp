@@ -156,14 +156,7 @@ int firstWordIsUci() {
 void runUciSession(UciStart start) {
     std::signal(SIGINT, SIG_IGN);
     frontEnd = uciFrontEnd;
-    // The engine's own search of the position the GUI gives: no xboard pondering or analysis;
-    // thinking always reported; the time budget of a GUI-driven game.
-    pondering = 0;
-    ponderDone = 0;
-    analyseMode = 0;
-    postThinking = 1;
-    xboardMode = 1;
-    ponderEnabled = ponderOption;
+    useUciSearchFlags();
     bookEnabled = ownBookOption;
     // Started with "uci" there is neither a banner nor the xboard mode that ends the settings
     // message's line, so it is ended here; in every other start it already is.

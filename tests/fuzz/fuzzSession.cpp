@@ -3,17 +3,15 @@
 #include <string>
 
 #include "board/geometry.h"
+#include "board/notation.h"
 #include "protocol/gameControl.h"
 #include "protocol/inputPolling.h"
 #include "protocol/mainLoop.h"
 #include "protocol/setup.h"
+#include "protocol/words.h"
 #include "search/hashTables.h"
 
 namespace {
-
-int isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // Words that would write files ("makebook") or allocate hundreds of megabytes ("hash") are left
 // out; everything else reaches the interpreter as typed.
@@ -43,7 +41,7 @@ void runFuzzSession(const uint8_t* data, std::size_t size) {
     (void)ready;
 
     resetGameControl();
-    setupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-");
+    setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
     setInputText(withoutDroppedWords(std::string(reinterpret_cast<const char*>(data), size)));
     while (running > 0) {
         // Force mode before every pass: the engine never has the move, never ponders or

@@ -7,24 +7,12 @@
 
 #include "board/makeMove.h"
 #include "tests/board/boardTestSupport.h"
+#include "tests/protocol/programTexts.h"
 #include "tests/uci/uciTestSupport.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-const std::string BANNER =
-    "\n-----------------------------------------------"
-    "\n                F A L C O N T E  4             "
-    "\n-----------------------------------------------"
-    "\n            "
-    "\n-----------------------------------------------"
-    "\n This chess engine work under WinBoard interface."
-    "\n-----------------------------------------------"
-    "\n---------------- Commands List ----------------\n"
-    "\n   quit      -> end Falconte"
-    "\n-----------------------------------------------"
-    "\n";
 
 std::string handshake(const std::string& hash = "8", const std::string& ponder = "false",
                       const std::string& ownBook = "true", const std::string& style = "1",
@@ -93,46 +81,40 @@ const WholeCase wholeCases[] = {
     {"ArgumentSpeaksUciWithoutBanner",
      {"uci"},
      "uci\nisready\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\n" + handshake() + "readyok\n"},
+     NO_CONFIG + "\n" + handshake() + "readyok\n"},
     {"FirstWordSpeaksUciAfterTheBanner",
      {},
      "uci\nisready\nquit\n",
-     std::string(SETTINGS_NOTICE) + BANNER + handshake() + "readyok\n"},
-    {"FirstWordAfterXboardArgument",
-     {"xboard"},
-     "  uci\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\n" + handshake()},
+     NO_CONFIG + BANNER + handshake() + "readyok\n"},
+    {"FirstWordAfterXboardArgument", {"xboard"}, "  uci\nquit\n", NO_CONFIG + "\n" + handshake()},
     {"UciAfterTheFirstWordIsAnUnknownWord",
      {"xboard"},
      "new\nuci\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\nErrore[uci]\n"},
-    {"UciAfterTheFirstWordInTheConsole",
-     {},
-     "post uci quit",
-     std::string(SETTINGS_NOTICE) + BANNER + "Errore[uci]\n"},
+     NO_CONFIG + "\nErrore[uci]\n"},
+    {"UciAfterTheFirstWordInTheConsole", {}, "post uci quit", NO_CONFIG + BANNER + "Errore[uci]\n"},
     {"HashArgumentIsTheDefault",
      {"uci", "hash", "64"},
      "uci\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\n" + handshake("64")},
-    {"EndOfInputIsQuit", {"uci"}, "isready", std::string(SETTINGS_NOTICE) + "\nreadyok\n"},
+     NO_CONFIG + "\n" + handshake("64")},
+    {"EndOfInputIsQuit", {"uci"}, "isready", NO_CONFIG + "\nreadyok\n"},
     {"CarriageReturnsAndBlankLines",
      {"uci"},
      "\r\n\n   isready  \r\n\r\nquit\r\n",
-     std::string(SETTINGS_NOTICE) + "\nreadyok\n"},
+     NO_CONFIG + "\nreadyok\n"},
     // Words before a command are skipped, as the protocol asks.
     {"UnknownWordsBeforeACommand",
      {"uci"},
      "joho isready\nhello world\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\nreadyok\n"},
+     NO_CONFIG + "\nreadyok\n"},
     {"IgnoredCommandsWithoutASearch",
      {"uci"},
      "debug on\nregister later\nstop\nponderhit\nisready\nquit\n",
-     std::string(SETTINGS_NOTICE) + "\nreadyok\n"},
+     NO_CONFIG + "\nreadyok\n"},
     {"ControlCharactersAndZeroBytes",
      {"uci"},
      std::string("\x01\x02\xff\n\x00isready\nisready\x00\nquit\n", 27),
-     std::string(SETTINGS_NOTICE) + "\n"},
-    {"CommandAfterQuitIsNotRun", {"uci"}, "quit\nisready\n", std::string(SETTINGS_NOTICE) + "\n"},
+     NO_CONFIG + "\n"},
+    {"CommandAfterQuitIsNotRun", {"uci"}, "quit\nisready\n", NO_CONFIG + "\n"},
 };
 
 class UciWholeSession : public testing::TestWithParam<WholeCase> {};

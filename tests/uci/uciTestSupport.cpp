@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/protocol/programTexts.h"
+
 namespace fs = std::filesystem;
 
 UciProcess::UciProcess(const std::vector<std::string>& arguments, bool withBook) {
@@ -160,7 +162,7 @@ std::vector<std::string> runUciSession(const std::vector<std::string>& lines, in
     if (exitCode != nullptr) *exitCode = code;
     std::vector<std::string> lines2;
     for (std::string& line : seen) {
-        if (line == SETTINGS_NOTICE || line.empty()) continue;
+        if (line == NO_CONFIG || line.empty()) continue;
         lines2.push_back(line);
     }
     // The readyok of the closing "isready" is the session's and not the test's.

@@ -79,5 +79,3 @@ bool matchesPattern(const std::string& line, const std::string& pattern);
 // A thinking line with every field a GUI reads: "info depth D score cp|mate X
 // [lowerbound|upperbound] nodes N nps N time MS pv <moves>".
 bool isThinkingLine(const std::string& line);
-
-inline const char* const SETTINGS_NOTICE = "Errore(manca il file Falconte.cfg)";
