@@ -45,62 +45,60 @@ int directionTowards(int square, int other) {
     return NORTH;  // not reached for squares on a common line
 }
 
-// The first piece beyond start (or from the square itself when start is 0) on one diagonal.
-void scanDiagonal(int square, int direction, int start, const SquareContent* board) {
-    const Ray& ray = rays[start == 0 ? square : start][direction];
-    for (int i = 0; i < ray.length; ++i) {
-        int target = ray.squares[i];
-        SquareContent content = board[target];
-        if (content.piece == EMPTY) continue;
-        if (start == 0 && i == 0) {
-            int pawnCaptures = (direction == NORTH_EAST || direction == NORTH_WEST)
-                                   ? content.colour == BLACK
-                                   : content.colour == WHITE;
-            if (content.piece == PAWN && pawnCaptures) {
-                enterAttacker(content.colour, pieceValue[PAWN], target);
-                return;
-            }
-            if (content.piece == KING) {
-                enterAttacker(content.colour, pieceValue[KING], target);
-                return;
-            }
+// The first piece on a ray, from its nearest square on (first); nullptr when the ray is empty.
+inline const SquareContent* firstPiece(const Ray& ray, int first, const SquareContent* board,
+                                       int& square) {
+    for (int i = first; i < ray.length; ++i) {
+        if (board[ray.squares[i]].piece != EMPTY) {
+            square = ray.squares[i];
+            return &board[square];
         }
-        if (content.piece == BISHOP || content.piece == QUEEN)
-            enterAttacker(content.colour, pieceValue[content.piece], target);
-        return;
     }
+    return nullptr;
 }
 
-void scanStraight(int square, int direction, int start, const SquareContent* board) {
-    const Ray& ray = rays[start == 0 ? square : start][direction];
-    for (int i = 0; i < ray.length; ++i) {
-        int target = ray.squares[i];
-        SquareContent content = board[target];
-        if (content.piece == EMPTY) continue;
-        if ((start == 0 && i == 0 && content.piece == KING) || content.piece == ROOK ||
-            content.piece == QUEEN)
-            enterAttacker(content.colour, pieceValue[content.piece], target);
+// The first piece on one diagonal from the square: a bishop or queen of either colour, or, next
+// to the square, a king or a pawn that captures towards it.
+void scanDiagonal(int square, int direction, const SquareContent* board) {
+    const Ray& ray = rays[square][direction];
+    if (ray.length == 0) return;
+    const int nearest = ray.squares[0];
+    const SquareContent content = board[nearest];
+    if (content.piece != EMPTY) {
+        const int pawnCaptures = (direction == NORTH_EAST || direction == NORTH_WEST)
+                                     ? content.colour == BLACK
+                                     : content.colour == WHITE;
+        if ((content.piece == PAWN && pawnCaptures) || content.piece == KING ||
+            content.piece == BISHOP || content.piece == QUEEN)
+            enterAttacker(content.colour, pieceValue[content.piece], nearest);
         return;
     }
+    int target;
+    const SquareContent* found = firstPiece(ray, 1, board, target);
+    if (found != nullptr && (found->piece == BISHOP || found->piece == QUEEN))
+        enterAttacker(found->colour, pieceValue[found->piece], target);
 }
 
-// The exchange's scans, appending to its attacker lists: start 0 scans every direction from
-// square; any other start only the line from square through start, beyond start (an X-ray behind
-// a piece that has just captured).
-void addDiagonalAttackers(int square, int start, const SquareContent* board) {
-    if (start != 0) {
-        scanDiagonal(square, directionTowards(square, start), start, board);
-        return;
-    }
-    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, 0, board);
+// The first piece on one rank or file from the square: a rook or queen of either colour, or,
+// next to the square, a king.
+void scanStraight(int square, int direction, const SquareContent* board) {
+    const Ray& ray = rays[square][direction];
+    int target;
+    const SquareContent* found = firstPiece(ray, 0, board, target);
+    if (found != nullptr && (found->piece == ROOK || found->piece == QUEEN ||
+                             (found->piece == KING && target == ray.squares[0])))
+        enterAttacker(found->colour, pieceValue[found->piece], target);
 }
 
-void addStraightAttackers(int square, int start, const SquareContent* board) {
-    if (start != 0) {
-        scanStraight(square, directionTowards(square, start), start, board);
-        return;
-    }
-    for (int direction : straightScanOrder) scanStraight(square, direction, 0, board);
+// An X-ray: the first piece beyond start, which has just captured on square, on the line from
+// square through start; a slider of that line's kind joins the exchange.
+void scanBehind(int square, int start, const SquareContent* board, int straight) {
+    const Ray& ray = rays[start][directionTowards(square, start)];
+    int target;
+    const SquareContent* found = firstPiece(ray, 0, board, target);
+    if (found != nullptr &&
+        (found->piece == QUEEN || found->piece == (straight ? ROOK : BISHOP)))
+        enterAttacker(found->colour, pieceValue[found->piece], target);
 }
 
 void addKnightAttackers(int square, const SquareContent* board) {
@@ -127,9 +125,9 @@ int staticExchange(int square, const Position& position, int side, int from) {
     enterAttacker(side, pieceValue[board[from].piece], from);
     board[from] = EMPTY_SQUARE;
 
-    addDiagonalAttackers(square, 0, board);
+    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, board);
     addKnightAttackers(square, board);
-    addStraightAttackers(square, 0, board);
+    for (int direction : straightScanOrder) scanStraight(square, direction, board);
 
     int next[2];
     next[side] = 1;
@@ -159,9 +157,9 @@ int staticExchange(int square, const Position& position, int side, int from) {
         int behind = taken.square;
         if (behind != 0) {
             if (sameRankOrFile[square][behind])
-                addStraightAttackers(square, behind, board);
+                scanBehind(square, behind, board, 1);
             else if (board[behind].piece != KNIGHT)
-                addDiagonalAttackers(square, behind, board);
+                scanBehind(square, behind, board, 0);
         }
 
         ++next[colour];
