@@ -20,7 +20,10 @@ constexpr int HASH_MOVE_BONUS = 3333330;
 constexpr int LIST_ROOM = MAX_MOVES - 4;
 
 // While in check only moves that may end it are listed; the rest of the legality test is
-// makeMove's.
+// makeMove's. The move is tried on a copy of the position that generateMoves makes once for the
+// whole list, and taken back after the test.
+Position checkTrial;
+
 bool endsCheck(const Position& position, int from, int to, int flags) {
     int side = position.sideToMove;
     int king = position.pieceList[side][KING].squares[0];
@@ -28,13 +31,17 @@ bool endsCheck(const Position& position, int from, int to, int flags) {
     if (!sameLine[to][king] && !(knightJump[to][king] && position.squares[to].piece == KNIGHT) &&
         !(flags & MOVE_EN_PASSANT) && movingPiece != KING)
         return false;
-    Position trial;
-    copyPosition(trial, position);
-    trial.squares[to] = trial.squares[from];
-    trial.squares[from] = EMPTY_SQUARE;
-    if (flags & MOVE_EN_PASSANT) trial.squares[side == WHITE ? to - 8 : to + 8] = EMPTY_SQUARE;
+    const int taken = flags & MOVE_EN_PASSANT ? (side == WHITE ? to - 8 : to + 8) : to;
+    SquareContent* board = checkTrial.squares;
+    board[to] = board[from];
+    board[from] = EMPTY_SQUARE;
+    board[taken] = taken == to ? board[to] : EMPTY_SQUARE;
     int target = movingPiece == KING ? to : king;
-    return !isSquareAttacked(target, trial, side ^ 1);
+    const bool ends = !isSquareAttacked(target, checkTrial, side ^ 1);
+    board[from] = position.squares[from];
+    board[to] = position.squares[to];
+    board[taken] = position.squares[taken];
+    return ends;
 }
 
 void addMove(const Position& position, int from, int to, MoveList& list, int flags) {
@@ -152,6 +159,7 @@ void addPawnMoves(const Position& position, MoveList& list) {
 
 void generateMoves(const Position& position, MoveList& list) {
     list.count = 0;
+    if (position.inCheck) copyPosition(checkTrial, position);
     int side = position.sideToMove;
     const PieceList* pieces = position.pieceList[side];
 
