@@ -122,22 +122,22 @@ int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
     const int entryWhole = wholePlies(depth);
     int d = depth;
     if (d / ONE_PLY + ply < MAX_PLY - 1) {
-        // Each test that holds adds its amount until the depth passes the next whole ply.
+        // Each test that holds adds its amount until the depth passes the next whole ply; the
+        // tests are taken in this order, each only while the depth has not passed it yet.
         const int flags = moveFlags(move);
         const int to = moveTo(move);
-        const bool tests[5] = {
-            child.inCheck != 0,
-            parent.inCheck && listCount == 1,
-            (flags & MOVE_CAPTURE) && ply > 0 && (moveFlags(parent.lastMove) & MOVE_CAPTURE) &&
-                searchPositions[ply - 1].material == child.material &&
-                parent.squares[to].piece != PAWN,
-            threat != 0,
-            (flags & MOVE_PAWN) && (to >= A7 || to <= H2),  // either side's seventh or last rank
-        };
-        const int amounts[5] = {checkExtension, singleReplyExtension, recaptureExtension,
-                                threatExtension, pawnPushExtension};
-        for (int i = 0; i < 5 && wholePlies(d) <= entryWhole; ++i)
-            if (tests[i]) d += amounts[i];
+        if (child.inCheck) d += checkExtension;
+        if (wholePlies(d) <= entryWhole && parent.inCheck && listCount == 1)
+            d += singleReplyExtension;
+        if (wholePlies(d) <= entryWhole && (flags & MOVE_CAPTURE) && ply > 0 &&
+            (moveFlags(parent.lastMove) & MOVE_CAPTURE) &&
+            searchPositions[ply - 1].material == child.material &&
+            parent.squares[to].piece != PAWN)
+            d += recaptureExtension;
+        if (wholePlies(d) <= entryWhole && threat) d += threatExtension;
+        // either side's seventh or last rank
+        if (wholePlies(d) <= entryWhole && (flags & MOVE_PAWN) && (to >= A7 || to <= H2))
+            d += pawnPushExtension;
         // A check is never answered by the quiescence search directly
         if (wholePlies(d) <= entryWhole && d < ONE_PLY && child.inCheck) d = ONE_PLY;
     }
