@@ -16,6 +16,7 @@ extern int32_t historyTable[64 * 64];  // [from * 64 + to]; cleared at each root
 // there.
 [[gnu::always_inline]] inline Move pickNextMove(MoveList& list, int next) {
     int chosen = next;
+#pragma GCC unroll 4
     for (int i = next + 1; i < list.count; ++i)
         if (list.entries[i].score > list.entries[chosen].score) chosen = i;
     std::swap(list.entries[next], list.entries[chosen]);
