@@ -96,8 +96,7 @@ void scanBehind(int square, int start, const SquareContent* board, int straight)
     const Ray& ray = rays[start][directionTowards(square, start)];
     int target;
     const SquareContent* found = firstPiece(ray, 0, board, target);
-    if (found != nullptr &&
-        (found->piece == QUEEN || found->piece == (straight ? ROOK : BISHOP)))
+    if (found != nullptr && (found->piece == QUEEN || found->piece == (straight ? ROOK : BISHOP)))
         enterAttacker(found->colour, pieceValue[found->piece], target);
 }
 

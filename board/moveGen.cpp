@@ -46,8 +46,8 @@ bool endsCheck(const Position& position, int from, int to, int flags) {
 
 // Inlined at every call, where the flags are constants: a quiet move then skips the capture
 // scoring and a piece move the promotion test without asking.
-[[gnu::always_inline]] inline void addMove(const Position& position, int from, int to, MoveList& list,
-                                           int flags) {
+[[gnu::always_inline]] inline void addMove(const Position& position, int from, int to,
+                                           MoveList& list, int flags) {
     // Only hand-made boards come near the end of the list; they lose the moves beyond it
     if (list.count > LIST_ROOM) return;
     ScoredMove& entry = list.entries[list.count];

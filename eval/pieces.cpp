@@ -139,8 +139,7 @@ int colourPieceTerms(const Position& position, const PawnEntry& entry) {
     const int k = fileOf(king);
     // Shut in by its own king on the back rank, castled or not: possible only before the endgame
     // with the king on its first rank
-    const bool kingAtHome =
-        gamePhase < ENDGAME_PHASE && rankOf(king) == (colour == WHITE ? 0 : 7);
+    const bool kingAtHome = gamePhase < ENDGAME_PHASE && rankOf(king) == (colour == WHITE ? 0 : 7);
     for (int i = 0; i < rooks.count; ++i) {
         const int s = rooks.squares[i];
         const int f = fileOf(s);

@@ -131,8 +131,7 @@ int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
             d += singleReplyExtension;
         if (wholePlies(d) <= entryWhole && (flags & MOVE_CAPTURE) && ply > 0 &&
             (moveFlags(parent.lastMove) & MOVE_CAPTURE) &&
-            searchPositions[ply - 1].material == child.material &&
-            parent.squares[to].piece != PAWN)
+            searchPositions[ply - 1].material == child.material && parent.squares[to].piece != PAWN)
             d += recaptureExtension;
         if (wholePlies(d) <= entryWhole && threat) d += threatExtension;
         // either side's seventh or last rank
