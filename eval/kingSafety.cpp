@@ -75,49 +75,57 @@ int countAttackLines(int square, const Position& position, int colour) {
            countStraightLines(square, position, colour);
 }
 
-int kingSafety(const Position& position, const PawnEntry& entry) {
-    const int kings[2] = {position.pieceList[BLACK][KING].squares[0],
-                          position.pieceList[WHITE][KING].squares[0]};
-    // Piece-square values of the kings, in every phase
-    int total =
-        pieceSquareTable[WHITE][KING][kings[WHITE]] - pieceSquareTable[BLACK][KING][kings[BLACK]];
-    if (gamePhase == ENDGAME_PHASE) return total;
+namespace {
 
-    for (int colour = BLACK; colour <= WHITE; ++colour) {
-        const int sign = colour == WHITE ? 1 : -1;
-        const int enemy = colour ^ 1;
-        const int castled = position.hasCastled[colour];
-        const int rights = colour == WHITE ? WHITE_KING_SIDE | WHITE_QUEEN_SIDE
-                                           : BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
-        // Castling
-        if (!castled) {
-            total -= sign * UNCASTLED_PENALTY;
-            if (gamePhase == OPENING_PHASE && !(position.castleRights & rights))
-                total -= sign * RIGHTS_LOST_PENALTY;
-        }
-        // Wings: a castled king pays for its own wing, an uncastled one for both, and the wing
-        // looked at last sets the danger level
-        const int kingFile = fileOf(kings[colour]);
-        const int kingWing = colour == WHITE ? WHITE_KING_WING : BLACK_KING_WING;
-        const int queenWing = colour == WHITE ? WHITE_QUEEN_WING : BLACK_QUEEN_WING;
-        int level = 0;
-        if (kingFile >= 4 || !castled) {
-            total -= sign * entry.wingWeakness[kingWing];
-            level = dangerLevel(entry.wingWeakness[kingWing]);
-        }
-        if (kingFile <= 3 || !castled) {
-            total -= sign * entry.wingWeakness[queenWing];
-            level = dangerLevel(entry.wingWeakness[queenWing]);
-        }
-        // Lines on the weakened king when the enemy queen is close
-        const PieceList& queens = position.pieceList[enemy][QUEEN];
-        if (level == HIGH_DANGER && queens.count > 0 &&
-            kingDistance[kings[colour]][queens.squares[0]] < QUEEN_NEAR_DISTANCE) {
-            int zone[9];
-            const int zoneSize = kingZone(kings[colour], zone);
-            for (int i = 0; i < zoneSize; ++i)
-                total -= sign * ATTACK_LINE_PENALTY * countAttackLines(zone[i], position, enemy);
-        }
+// One colour's castling, wing and attack-line terms, from its own side. The colour is a template
+// argument so that the wings and rights below are constants.
+template <int colour>
+int colourKingSafety(const Position& position, const PawnEntry& entry, int king) {
+    constexpr int enemy = colour ^ 1;
+    constexpr int rights =
+        colour == WHITE ? WHITE_KING_SIDE | WHITE_QUEEN_SIDE : BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
+    constexpr int kingWing = colour == WHITE ? WHITE_KING_WING : BLACK_KING_WING;
+    constexpr int queenWing = colour == WHITE ? WHITE_QUEEN_WING : BLACK_QUEEN_WING;
+    const int castled = position.hasCastled[colour];
+    int total = 0;
+    // Castling
+    if (!castled) {
+        total -= UNCASTLED_PENALTY;
+        if (gamePhase == OPENING_PHASE && !(position.castleRights & rights))
+            total -= RIGHTS_LOST_PENALTY;
+    }
+    // Wings: a castled king pays for its own wing, an uncastled one for both, and the wing looked
+    // at last sets the danger level
+    const int kingFile = fileOf(king);
+    int level = 0;
+    if (kingFile >= 4 || !castled) {
+        total -= entry.wingWeakness[kingWing];
+        level = dangerLevel(entry.wingWeakness[kingWing]);
+    }
+    if (kingFile <= 3 || !castled) {
+        total -= entry.wingWeakness[queenWing];
+        level = dangerLevel(entry.wingWeakness[queenWing]);
+    }
+    // Lines on the weakened king when the enemy queen is close
+    const PieceList& queens = position.pieceList[enemy][QUEEN];
+    if (level == HIGH_DANGER && queens.count > 0 &&
+        kingDistance[king][queens.squares[0]] < QUEEN_NEAR_DISTANCE) {
+        int zone[9];
+        const int zoneSize = kingZone(king, zone);
+        for (int i = 0; i < zoneSize; ++i)
+            total -= ATTACK_LINE_PENALTY * countAttackLines(zone[i], position, enemy);
     }
     return total;
+}
+
+}  // namespace
+
+int kingSafety(const Position& position, const PawnEntry& entry) {
+    const int whiteKing = position.pieceList[WHITE][KING].squares[0];
+    const int blackKing = position.pieceList[BLACK][KING].squares[0];
+    // Piece-square values of the kings, in every phase
+    int total = pieceSquareTable[WHITE][KING][whiteKing] - pieceSquareTable[BLACK][KING][blackKing];
+    if (gamePhase == ENDGAME_PHASE) return total;
+    return total + colourKingSafety<WHITE>(position, entry, whiteKing) -
+           colourKingSafety<BLACK>(position, entry, blackKing);
 }
