@@ -264,10 +264,11 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // the caches; so the bucket of each move's position is fetched while the move before it is
     // still being searched. That needs the next move one step early: the list's scores do not
     // change during the loop, so picking it early gives the very order picking it later would.
+    // Each move is picked once, the one step early; the loop then finds it in place.
     if (list.count > 0) prefetchBucket(keyAfterMove(position, pickNextMove(list, 0)));
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
-        const Move move = pickNextMove(list, next);
+        const Move move = list.entries[next].move;
         if (next + 1 < list.count)
             prefetchBucket(keyAfterMove(position, pickNextMove(list, next + 1)));
 
