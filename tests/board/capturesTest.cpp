@@ -32,6 +32,12 @@ const ExchangeCase exchangeCases[] = {
     {"CapturerLeavesItsSquare", "3qk3/8/8/3r4/4P3/5B2/8/4K3 w - -", "e4", "d5", 2600},
     {"KnightUncoversNothing", "4k3/B7/1n6/3p4/5N2/8/8/4K3 w - -", "f4", "d5", -400},
     {"PromotionSquareCovered", "3r3k/4P3/8/8/8/8/8/4K3 w - -", "e7", "e8", -200},
+    // A pawn next to the square that captures the other way hides the bishop behind it
+    {"PawnFacingAwayBlocksBishop", "4k3/8/8/3n4/2p5/1b6/8/3RK3 w - -", "d1", "d5", 600},
+    {"KingTwoStepsAwayIsNoDefender", "8/3k4/8/3p4/8/8/8/3QK3 w - -", "d1", "d5", 200},
+    {"KingNextToTheSquareCaptures", "4k3/8/8/3n4/4K3/8/8/8 w - -", "e4", "d5", 600},
+    // The bishop behind the queen joins once the queen has taken; the rook then takes the bishop
+    {"RearBishopJoinsByXRay", "3rk3/8/4p3/3n4/2Q5/1B6/8/4K3 w - -", "c4", "d5", -1620},
 };
 
 class StaticExchange : public testing::TestWithParam<ExchangeCase> {};
