@@ -83,11 +83,13 @@ HashKey derivePosition(Position& position) {
         for (PieceList& list : lists) list.count = 0;
 
     HashKey key = {0, 0};
+    position.pawnKey = {0, 0};
     for (int square = 0; square < 64; ++square) {
         int piece = position.squares[square].piece;
         int colour = position.squares[square].colour;
         if (colour == NO_COLOR) continue;  // empty: no key, no material, no list
         xorKey(key, pieceKeys[pieceKeyRow(piece, colour)][square]);
+        if (piece == PAWN) xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][square]);
         position.material += colour == position.sideToMove ? pieceValue[piece] : -pieceValue[piece];
         if (piece >= KNIGHT) ++position.pieceCount[colour];
         PieceList& list = position.pieceList[colour][piece];

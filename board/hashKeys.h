@@ -21,8 +21,8 @@ void initHashKeys();
 double randomUniform(int32_t& seed);
 int randomBit(int32_t& seed);
 
-// Recomputes material, pieceCount and pieceList from the board and returns the key from scratch
-// (the caller stores it). Changes no other field.
+// Recomputes material, pieceCount, pieceList and pawnKey from the board and returns the key from
+// scratch (the caller stores it). Changes no other field.
 HashKey derivePosition(Position& position);
 
 inline int pieceKeyRow(int piece, int colour) { return colour == WHITE ? piece + 6 : piece; }

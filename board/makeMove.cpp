@@ -23,6 +23,16 @@ inline void removeSquare(PieceList& list, int square) {
     list.squares[i] = list.squares[--list.count];
 }
 
+// The pawn key follows a pawn that leaves a square, or leaves one and enters another.
+inline void updatePawnKey(Position& position, int piece, int colour, int square) {
+    if (piece == PAWN) xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][square]);
+}
+inline void updatePawnKey(Position& position, int piece, int colour, int from, int to) {
+    if (piece != PAWN) return;
+    xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][from]);
+    xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][to]);
+}
+
 bool holds(const Position& position, int square, int piece, int colour) {
     return position.squares[square].piece == piece && position.squares[square].colour == colour;
 }
@@ -99,18 +109,21 @@ int makeMoveInPlace(Position& position, Move move) {
         removeSquare(position.pieceList[opponent][captured], to);
         position.material += pieceValue[captured];
         if (captured >= KNIGHT) --position.pieceCount[opponent];
+        updatePawnKey(position, captured, opponent, to);
     }
 
     position.squares[to] = position.squares[from];
     xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
     xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
     position.squares[from] = EMPTY_SQUARE;
+    updatePawnKey(position, piece, side, from, to);
 
     // En passant: the taken pawn stands beside the destination, behind it
     if (flags & MOVE_EN_PASSANT) {
         int taken = side == WHITE ? to - 8 : to + 8;
         position.squares[taken] = EMPTY_SQUARE;
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
+        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
         removeSquare(position.pieceList[opponent][PAWN], taken);
         position.material += pieceValue[PAWN];
     }
@@ -138,6 +151,7 @@ int makeMoveInPlace(Position& position, Move move) {
         // A tenth piece of one kind has no slot; the generator never offers such a promotion
         if (promoted.count >= PIECE_LIST_CAPACITY) return 0;
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
         position.squares[to].piece = int8_t(promotion);
         promoted.squares[promoted.count++] = int8_t(to);
         removeSquare(position.pieceList[side][PAWN], to);
@@ -262,13 +276,16 @@ int makeCapture(Position& position, Move move) {
         removeSquare(position.pieceList[opponent][captured], to);
         position.material += pieceValue[captured];
         if (captured >= KNIGHT) --position.pieceCount[opponent];
+        updatePawnKey(position, captured, opponent, to);
     }
     position.squares[to] = position.squares[from];
     position.squares[from] = EMPTY_SQUARE;
+    updatePawnKey(position, piece, side, from, to);
 
     if (flags & MOVE_EN_PASSANT) {
         int taken = side == WHITE ? to - 8 : to + 8;
         position.squares[taken] = EMPTY_SQUARE;
+        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
         removeSquare(position.pieceList[opponent][PAWN], taken);
         position.material += pieceValue[PAWN];
     }
@@ -276,6 +293,7 @@ int makeCapture(Position& position, Move move) {
         int promotion = movePromotion(move);
         PieceList& promoted = position.pieceList[side][promotion];
         position.squares[to].piece = int8_t(promotion);
+        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
         position.material += pieceValue[promotion] - pieceValue[PAWN];
         ++position.pieceCount[side];
         // The capture generator never offers a tenth piece of one kind; the guard keeps a
@@ -356,6 +374,7 @@ int positionIsConsistent(const Position& position, HashKey mixedIn) {
     HashKey key = derivePosition(derived);
     xorKey(key, mixedIn);
     if (!(key == position.key)) return 0;
+    if (!(derived.pawnKey == position.pawnKey)) return 0;
     if (derived.material != position.material) return 0;
     if (derived.pieceCount[BLACK] != position.pieceCount[BLACK] ||
         derived.pieceCount[WHITE] != position.pieceCount[WHITE])

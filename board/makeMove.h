@@ -33,8 +33,8 @@ int mateStatus(const Position& position);
 void sortMoves(ScoredMove* first, ScoredMove* last);
 
 // 1 when the record's invariants hold: one king a side first in its list, lists matching the
-// board, counts, material and the check flag as derivePosition and isInCheck would give them, and
-// the key equal to the derived one XOR mixedIn. mixedIn is what the holder of the position has
-// mixed into its key on purpose: nothing for a game position; in the search the phase key, and
-// below a null move the en-passant key that the null move leaves in place.
+// board, counts, material, the pawn key and the check flag as derivePosition and isInCheck would
+// give them, and the key equal to the derived one XOR mixedIn. mixedIn is what the holder of the
+// position has mixed into its key on purpose: nothing for a game position; in the search the
+// phase key, and below a null move the en-passant key that the null move leaves in place.
 int positionIsConsistent(const Position& position, HashKey mixedIn = {0, 0});

@@ -107,15 +107,19 @@ struct Position {
     PieceList pieceList[2][7];
     Move lastMove;
     HashKey key;
+    // The pawns' own part of key: the piece keys of the pawns on their squares, nothing else.
+    // Kept with the moves, so that the evaluation finds its pawn-structure entry without a walk
+    // over the pawns.
+    HashKey pawnKey;
 };
 
-static_assert(sizeof(Position) == 20 * 16 + 4 && offsetof(Position, key) + 4 == 20 * 16);
+static_assert(sizeof(Position) == 20 * 16 + 12 && offsetof(Position, pawnKey) + 8 == 20 * 16 + 12);
 
 // A whole copy in sixteen-byte moves, for every copy made per move tried: the search stack's
 // entries, the scratch copies of the legality tests (the generator's check filter, mateStatus)
 // and perft. For a record of this size compilers pick a string-copy instruction, whose start-up
 // costs more than the copy itself. Each move is a fixed-size memcpy, so records at any 4-byte
-// boundary (an array of them packs them 324 bytes apart) are copied without alignment
+// boundary (an array of them packs them 332 bytes apart) are copied without alignment
 // assumptions.
 inline void copyPosition(Position& to, const Position& from) {
     auto* target = reinterpret_cast<unsigned char*>(&to);
@@ -124,7 +128,7 @@ inline void copyPosition(Position& to, const Position& from) {
     for (int offset = 0; offset < 320; offset += 16) {
         __builtin_memcpy(target + offset, source + offset, 16);
     }
-    __builtin_memcpy(target + 320, source + 320, 4);
+    __builtin_memcpy(target + 320, source + 320, 12);
 }
 
 struct ScoredMove {

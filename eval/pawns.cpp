@@ -199,10 +199,7 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
 
 HashKey pawnKey(const Position& position) {
     HashKey key = phaseKeys[gamePhase];
-    const PieceList& white = position.pieceList[WHITE][PAWN];
-    for (int i = 0; i < white.count; ++i) xorKey(key, pieceKeys[PAWN + 6][white.squares[i]]);
-    const PieceList& black = position.pieceList[BLACK][PAWN];
-    for (int i = 0; i < black.count; ++i) xorKey(key, pieceKeys[PAWN][black.squares[i]]);
+    xorKey(key, position.pawnKey);
     return key;
 }
 

@@ -44,7 +44,7 @@ static_assert(sizeof(PawnEntry) == 20);
 extern uint32_t pawnCacheEntries;
 extern PawnEntry* pawnCache;
 
-// phaseKeys[gamePhase] mixed with the keys of every pawn on its square.
+// phaseKeys[gamePhase] mixed with the keys of every pawn on its square (the position's pawnKey).
 HashKey pawnKey(const Position& position);
 // Fills every field of entry but checkKey for the current gamePhase; returns pawnScore.
 int evaluatePawns(const Position& position, PawnEntry& entry);

@@ -138,4 +138,37 @@ TEST(MakeCapture, PromotionAndEnPassant) {
     EXPECT_EQ(enPassant.epSquare, 0);
 }
 
+// The quiescence search evaluates after makeCapture alone, so the pawn key must follow every kind
+// of capture there: a pawn taking, a pawn taken, en passant, promotion with and without a capture.
+TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
+    const char* const fieldsList[] = {
+        "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
+        "4k3/8/8/8/8/8/1p6/R3K3 b - -",
+    };
+    captureThreshold = -1000000;  // every capture listed
+    for (const char* fields : fieldsList) {
+        Position position = positionFrom(fields);
+        // The capture generator's moves, and the en-passant captures only the full generator has
+        MoveList captures, all;
+        generateCaptures(position, captures);
+        generateMoves(position, all);
+        std::vector<Move> moves;
+        for (int i = 0; i < captures.count; ++i) moves.push_back(captures.entries[i].move);
+        for (int i = 0; i < all.count; ++i)
+            if (moveFlags(all.entries[i].move) & MOVE_EN_PASSANT)
+                moves.push_back(all.entries[i].move);
+        ASSERT_FALSE(moves.empty()) << fields;
+        for (Move move : moves) {
+            Position after = position;
+            makeCapture(after, move);
+            Position derived = after;
+            derivePosition(derived);
+            EXPECT_TRUE(derived.pawnKey == after.pawnKey) << fields << " " << coordinateText(move);
+        }
+    }
+    captureThreshold = 0;
+}
+
 }  // namespace
