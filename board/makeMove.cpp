@@ -262,6 +262,22 @@ HashKey keyAfterMove(const Position& position, Move move) {
     return key;
 }
 
+HashKey pawnKeyAfterMove(const Position& position, Move move) {
+    const int from = moveFrom(move);
+    const int to = moveTo(move);
+    const int flags = moveFlags(move);
+    const int side = position.sideToMove;
+    HashKey key = position.pawnKey;
+    if (position.squares[to].piece == PAWN) xorKey(key, pieceKeys[pieceKeyRow(PAWN, side ^ 1)][to]);
+    if (flags & MOVE_PAWN) {
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][from]);
+        if (!(flags & MOVE_PROMOTION)) xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+    }
+    if (flags & MOVE_EN_PASSANT)
+        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side ^ 1)][side == WHITE ? to - 8 : to + 8]);
+    return key;
+}
+
 int makeCapture(Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
+#include "board/hashKeys.h"
 #include "board/position.h"
+#include "eval/evaluate.h"
 
 // Wing indices into PawnEntry::wingWeakness.
 constexpr int WHITE_KING_WING = 0;
@@ -51,6 +53,14 @@ int evaluatePawns(const Position& position, PawnEntry& entry);
 // The cache entry for the position's pawns in the current phase, filled on a miss. Without an
 // allocated cache it is computed into a scratch entry that the next call overwrites.
 const PawnEntry& lookupPawnEntry(const Position& position);
+// Asks the processor to fetch the cache entry for a position with this pawnKey, in the current
+// phase, ahead of its lookup.
+inline void prefetchPawnEntry(HashKey positionPawnKey) {
+    if (pawnCache == nullptr) return;
+    const HashKey key = {positionPawnKey.low ^ phaseKeys[gamePhase].low,
+                         positionPawnKey.high ^ phaseKeys[gamePhase].high};
+    __builtin_prefetch(&pawnCache[key.high & (pawnCacheEntries - 1)]);
+}
 // Empties the pawn cache; the next lookups all miss.
 void clearPawnCache();
 

@@ -6,6 +6,7 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "eval/evaluate.h"
+#include "eval/pawns.h"
 #include "search/clock.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
@@ -269,8 +270,12 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
         const Move move = list.entries[next].move;
-        if (next + 1 < list.count)
-            prefetchBucket(keyAfterMove(position, pickNextMove(list, next + 1)));
+        if (next + 1 < list.count) {
+            const Move following = pickNextMove(list, next + 1);
+            prefetchBucket(keyAfterMove(position, following));
+            // The reply's evaluation looks up its pawn structure: that entry too
+            prefetchPawnEntry(pawnKeyAfterMove(position, following));
+        }
 
         ++nodeCount;
         ++nodesSinceCheck;

@@ -278,7 +278,7 @@ const KeyAfterMoveCase keyAfterMoveCases[] = {
 
 class KeyAfterMove : public testing::TestWithParam<KeyAfterMoveCase> {};
 
-TEST_P(KeyAfterMove, EqualsTheKeyMakeMoveGives) {
+TEST_P(KeyAfterMove, EqualsTheKeysMakeMoveGives) {
     const Position position = positionFrom(GetParam().fields);
     MoveList list;
     generateMoves(position, list);
@@ -288,6 +288,7 @@ TEST_P(KeyAfterMove, EqualsTheKeyMakeMoveGives) {
         Position child = position;
         if (!makeMove(child, move)) continue;
         EXPECT_TRUE(keyAfterMove(position, move) == child.key) << coordinateText(move);
+        EXPECT_TRUE(pawnKeyAfterMove(position, move) == child.pawnKey) << coordinateText(move);
     }
 }
 
