@@ -4,18 +4,18 @@
 
 #include "board/rays.h"
 
-int sameRankOrFile[64][64];
-int sameDiagonal[64][64];
-int sameLine[64][64];
-int knightJump[64][64];
-int kingDistance[64][64];
+int8_t sameRankOrFile[64][64];
+int8_t sameDiagonal[64][64];
+int8_t sameLine[64][64];
+int8_t knightJump[64][64];
+int8_t kingDistance[64][64];
 
 void initGeometry() {
     for (int a = 0; a < 64; ++a)
         for (int b = 0; b < 64; ++b) {
             int fileApart = std::abs((a & 7) - (b & 7));
             int rankApart = std::abs((a >> 3) - (b >> 3));
-            kingDistance[a][b] = fileApart > rankApart ? fileApart : rankApart;
+            kingDistance[a][b] = int8_t(fileApart > rankApart ? fileApart : rankApart);
             sameRankOrFile[a][b] = fileApart == 0 || rankApart == 0 ? 1 : 0;
             sameLine[a][b] = sameRankOrFile[a][b];
             sameDiagonal[a][b] = 0;
