@@ -20,16 +20,19 @@ struct Attacker {
 constexpr int UNTESTED_CAPTURE_SCORE = -200;
 constexpr int PROMOTION_BONUS = 10000;
 
-// Scratch space of staticExchange, overwritten by every call; by colour.
+// The pieces of one exchange by colour, on the stack of staticExchange: kept local, the counts
+// can live in registers while the scans fill the lists.
 constexpr int MAX_ATTACKERS = 17;
-Attacker attackerList[2][MAX_ATTACKERS];
-int attackerCount[2];
+struct Attackers {
+    Attacker list[2][MAX_ATTACKERS];
+    int count[2];
+};
 
 // Entries beyond the list's room only arise from hand-made boards with more than sixteen pieces
 // a side; they are dropped rather than written past the end.
-void enterAttacker(int colour, int value, int square) {
-    if (attackerCount[colour] < MAX_ATTACKERS)
-        attackerList[colour][attackerCount[colour]++] = {int16_t(value), int16_t(square)};
+inline void enterAttacker(Attackers& attackers, int colour, int value, int square) {
+    if (attackers.count[colour] < MAX_ATTACKERS)
+        attackers.list[colour][attackers.count[colour]++] = {int16_t(value), int16_t(square)};
 }
 
 constexpr int diagonalScanOrder[4] = {NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST};
@@ -59,7 +62,7 @@ inline const SquareContent* firstPiece(const Ray& ray, int first, const SquareCo
 
 // The first piece on one diagonal from the square: a bishop or queen of either colour, or, next
 // to the square, a king or a pawn that captures towards it.
-void scanDiagonal(int square, int direction, const SquareContent* board) {
+void scanDiagonal(int square, int direction, const SquareContent* board, Attackers& attackers) {
     const Ray& ray = rays[square][direction];
     if (ray.length == 0) return;
     const int nearest = ray.squares[0];
@@ -70,42 +73,43 @@ void scanDiagonal(int square, int direction, const SquareContent* board) {
                                      : content.colour == WHITE;
         if ((content.piece == PAWN && pawnCaptures) || content.piece == KING ||
             content.piece == BISHOP || content.piece == QUEEN)
-            enterAttacker(content.colour, pieceValue[content.piece], nearest);
+            enterAttacker(attackers, content.colour, pieceValue[content.piece], nearest);
         return;
     }
     int target;
     const SquareContent* found = firstPiece(ray, 1, board, target);
     if (found != nullptr && (found->piece == BISHOP || found->piece == QUEEN))
-        enterAttacker(found->colour, pieceValue[found->piece], target);
+        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
 }
 
 // The first piece on one rank or file from the square: a rook or queen of either colour, or,
 // next to the square, a king.
-void scanStraight(int square, int direction, const SquareContent* board) {
+void scanStraight(int square, int direction, const SquareContent* board, Attackers& attackers) {
     const Ray& ray = rays[square][direction];
     int target;
     const SquareContent* found = firstPiece(ray, 0, board, target);
     if (found != nullptr && (found->piece == ROOK || found->piece == QUEEN ||
                              (found->piece == KING && target == ray.squares[0])))
-        enterAttacker(found->colour, pieceValue[found->piece], target);
+        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
 }
 
 // An X-ray: the first piece beyond start, which has just captured on square, on the line from
 // square through start; a slider of that line's kind joins the exchange.
-void scanBehind(int square, int start, const SquareContent* board, int straight) {
+void scanBehind(int square, int start, const SquareContent* board, int straight,
+                Attackers& attackers) {
     const Ray& ray = rays[start][directionTowards(square, start)];
     int target;
     const SquareContent* found = firstPiece(ray, 0, board, target);
     if (found != nullptr && (found->piece == QUEEN || found->piece == (straight ? ROOK : BISHOP)))
-        enterAttacker(found->colour, pieceValue[found->piece], target);
+        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
 }
 
-void addKnightAttackers(int square, const SquareContent* board) {
+void addKnightAttackers(int square, const SquareContent* board, Attackers& attackers) {
     const Targets& jumps = knightTargets[square];
     for (int i = 0; i < jumps.count; ++i) {
         SquareContent content = board[jumps.squares[i]];
         if (content.piece == KNIGHT)
-            enterAttacker(content.colour, pieceValue[KNIGHT], jumps.squares[i]);
+            enterAttacker(attackers, content.colour, pieceValue[KNIGHT], jumps.squares[i]);
     }
 }
 
@@ -119,14 +123,15 @@ int staticExchange(int square, const Position& position, int side, int from) {
     // The scans read nothing but the squares: only those are copied, not the whole record.
     SquareContent board[64];
     std::memcpy(board, position.squares, sizeof board);
-    attackerCount[BLACK] = 0;
-    attackerCount[WHITE] = 0;
-    enterAttacker(side, pieceValue[board[from].piece], from);
+    Attackers attackers;
+    attackers.count[BLACK] = 0;
+    attackers.count[WHITE] = 0;
+    enterAttacker(attackers, side, pieceValue[board[from].piece], from);
     board[from] = EMPTY_SQUARE;
 
-    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, board);
-    addKnightAttackers(square, board);
-    for (int direction : straightScanOrder) scanStraight(square, direction, board);
+    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, board, attackers);
+    addKnightAttackers(square, board, attackers);
+    for (int direction : straightScanOrder) scanStraight(square, direction, board, attackers);
 
     int next[2];
     next[side] = 1;
@@ -134,11 +139,11 @@ int staticExchange(int square, const Position& position, int side, int from) {
     int gain = victim;
     int best = victim;
     int colour = opponent;
-    while (next[colour] < attackerCount[colour]) {
+    while (next[colour] < attackers.count[colour]) {
         // The cheapest remaining piece captures next
-        Attacker* list = attackerList[colour];
+        Attacker* list = attackers.list[colour];
         int cheapest = next[colour];
-        for (int i = next[colour] + 1; i < attackerCount[colour]; ++i)
+        for (int i = next[colour] + 1; i < attackers.count[colour]; ++i)
             if (list[i].value < list[cheapest].value) cheapest = i;
         Attacker taken = list[cheapest];
         list[cheapest] = list[next[colour]];
@@ -146,19 +151,19 @@ int staticExchange(int square, const Position& position, int side, int from) {
 
         if (colour == side) {
             if (gain > best) best = gain;
-            gain += attackerList[opponent][next[opponent] - 1].value;
+            gain += attackers.list[opponent][next[opponent] - 1].value;
         } else {
             if (gain < best) best = gain;
-            gain -= attackerList[side][next[side] - 1].value;
+            gain -= attackers.list[side][next[side] - 1].value;
         }
 
         // X-ray: the capturing piece may uncover a slider behind it
         int behind = taken.square;
         if (behind != 0) {
             if (sameRankOrFile[square][behind])
-                scanBehind(square, behind, board, 1);
+                scanBehind(square, behind, board, 1, attackers);
             else if (board[behind].piece != KNIGHT)
-                scanBehind(square, behind, board, 0);
+                scanBehind(square, behind, board, 0, attackers);
         }
 
         ++next[colour];
