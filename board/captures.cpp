@@ -48,16 +48,11 @@ int directionTowards(int square, int other) {
     return NORTH;  // not reached for squares on a common line
 }
 
-// The first piece on a ray, from its nearest square on (first); nullptr when the ray is empty.
-inline const SquareContent* firstPiece(const Ray& ray, int first, const SquareContent* board,
-                                       int& square) {
-    for (int i = first; i < ray.length; ++i) {
-        if (board[ray.squares[i]].piece != EMPTY) {
-            square = ray.squares[i];
-            return &board[square];
-        }
-    }
-    return nullptr;
+// The square of the first piece on a ray, looking from its square index first on; -1 when none.
+inline int firstPiece(const Ray& ray, int first, const SquareContent* board) {
+    for (int i = first; i < ray.length; ++i)
+        if (board[ray.squares[i]].piece != EMPTY) return ray.squares[i];
+    return -1;
 }
 
 // The first piece on one diagonal from the square: a bishop or queen of either colour, or, next
@@ -76,21 +71,21 @@ void scanDiagonal(int square, int direction, const SquareContent* board, Attacke
             enterAttacker(attackers, content.colour, pieceValue[content.piece], nearest);
         return;
     }
-    int target;
-    const SquareContent* found = firstPiece(ray, 1, board, target);
-    if (found != nullptr && (found->piece == BISHOP || found->piece == QUEEN))
-        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
+    const int target = firstPiece(ray, 1, board);
+    if (target >= 0 && (board[target].piece == BISHOP || board[target].piece == QUEEN))
+        enterAttacker(attackers, board[target].colour, pieceValue[board[target].piece], target);
 }
 
 // The first piece on one rank or file from the square: a rook or queen of either colour, or,
 // next to the square, a king.
 void scanStraight(int square, int direction, const SquareContent* board, Attackers& attackers) {
     const Ray& ray = rays[square][direction];
-    int target;
-    const SquareContent* found = firstPiece(ray, 0, board, target);
-    if (found != nullptr && (found->piece == ROOK || found->piece == QUEEN ||
-                             (found->piece == KING && target == ray.squares[0])))
-        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
+    const int target = firstPiece(ray, 0, board);
+    if (target < 0) return;
+    const SquareContent found = board[target];
+    if (found.piece == ROOK || found.piece == QUEEN ||
+        (found.piece == KING && target == ray.squares[0]))
+        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
 // An X-ray: the first piece beyond start, which has just captured on square, on the line from
@@ -98,10 +93,11 @@ void scanStraight(int square, int direction, const SquareContent* board, Attacke
 void scanBehind(int square, int start, const SquareContent* board, int straight,
                 Attackers& attackers) {
     const Ray& ray = rays[start][directionTowards(square, start)];
-    int target;
-    const SquareContent* found = firstPiece(ray, 0, board, target);
-    if (found != nullptr && (found->piece == QUEEN || found->piece == (straight ? ROOK : BISHOP)))
-        enterAttacker(attackers, found->colour, pieceValue[found->piece], target);
+    const int target = firstPiece(ray, 0, board);
+    if (target < 0) return;
+    const SquareContent found = board[target];
+    if (found.piece == QUEEN || found.piece == (straight ? ROOK : BISHOP))
+        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
 void addKnightAttackers(int square, const SquareContent* board, Attackers& attackers) {

@@ -28,9 +28,8 @@ inline void updatePawnKey(Position& position, int piece, int colour, int square)
     if (piece == PAWN) xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][square]);
 }
 inline void updatePawnKey(Position& position, int piece, int colour, int from, int to) {
-    if (piece != PAWN) return;
-    xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][from]);
-    xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][to]);
+    updatePawnKey(position, piece, colour, from);
+    updatePawnKey(position, piece, colour, to);
 }
 
 bool holds(const Position& position, int square, int piece, int colour) {
@@ -123,7 +122,7 @@ int makeMoveInPlace(Position& position, Move move) {
         int taken = side == WHITE ? to - 8 : to + 8;
         position.squares[taken] = EMPTY_SQUARE;
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
-        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
+        updatePawnKey(position, PAWN, opponent, taken);
         removeSquare(position.pieceList[opponent][PAWN], taken);
         position.material += pieceValue[PAWN];
     }
@@ -151,7 +150,7 @@ int makeMoveInPlace(Position& position, Move move) {
         // A tenth piece of one kind has no slot; the generator never offers such a promotion
         if (promoted.count >= PIECE_LIST_CAPACITY) return 0;
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
-        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+        updatePawnKey(position, PAWN, side, to);
         position.squares[to].piece = int8_t(promotion);
         promoted.squares[promoted.count++] = int8_t(to);
         removeSquare(position.pieceList[side][PAWN], to);
@@ -301,7 +300,7 @@ int makeCapture(Position& position, Move move) {
     if (flags & MOVE_EN_PASSANT) {
         int taken = side == WHITE ? to - 8 : to + 8;
         position.squares[taken] = EMPTY_SQUARE;
-        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
+        updatePawnKey(position, PAWN, opponent, taken);
         removeSquare(position.pieceList[opponent][PAWN], taken);
         position.material += pieceValue[PAWN];
     }
@@ -309,7 +308,7 @@ int makeCapture(Position& position, Move move) {
         int promotion = movePromotion(move);
         PieceList& promoted = position.pieceList[side][promotion];
         position.squares[to].piece = int8_t(promotion);
-        xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+        updatePawnKey(position, PAWN, side, to);
         position.material += pieceValue[promotion] - pieceValue[PAWN];
         ++position.pieceCount[side];
         // The capture generator never offers a tenth piece of one kind; the guard keeps a

@@ -31,16 +31,17 @@ bool endsCheck(const Position& position, int from, int to, int flags) {
     if (!sameLine[to][king] && !(knightJump[to][king] && position.squares[to].piece == KNIGHT) &&
         !(flags & MOVE_EN_PASSANT) && movingPiece != KING)
         return false;
+    // The pawn taken en passant; otherwise the destination, which the move fills anyway
     const int taken = flags & MOVE_EN_PASSANT ? (side == WHITE ? to - 8 : to + 8) : to;
     SquareContent* board = checkTrial.squares;
+    board[taken] = EMPTY_SQUARE;
     board[to] = board[from];
     board[from] = EMPTY_SQUARE;
-    board[taken] = taken == to ? board[to] : EMPTY_SQUARE;
     int target = movingPiece == KING ? to : king;
     const bool ends = !isSquareAttacked(target, checkTrial, side ^ 1);
-    board[from] = position.squares[from];
-    board[to] = position.squares[to];
     board[taken] = position.squares[taken];
+    board[to] = position.squares[to];
+    board[from] = position.squares[from];
     return ends;
 }
 

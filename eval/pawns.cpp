@@ -197,12 +197,6 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
 
 }  // namespace
 
-HashKey pawnKey(const Position& position) {
-    HashKey key = phaseKeys[gamePhase];
-    xorKey(key, position.pawnKey);
-    return key;
-}
-
 int evaluatePawns(const Position& position, PawnEntry& entry) {
     entry.whiteOutposts = 0;
     entry.blackOutposts = 0;
@@ -221,7 +215,7 @@ const PawnEntry& lookupPawnEntry(const Position& position) {
     HashKey key = pawnKey(position);
     PawnEntry* entry = &scratchEntry;
     if (pawnCache != nullptr) {
-        entry = &pawnCache[key.high & (pawnCacheEntries - 1)];
+        entry = pawnCacheSlot(key);
         if (entry->checkKey == key.low) return *entry;
     }
     entry->checkKey = key.low;

@@ -46,8 +46,16 @@ static_assert(sizeof(PawnEntry) == 20);
 extern uint32_t pawnCacheEntries;
 extern PawnEntry* pawnCache;
 
-// phaseKeys[gamePhase] mixed with the keys of every pawn on its square (the position's pawnKey).
-HashKey pawnKey(const Position& position);
+// The cache key of a pawn structure: a position's pawnKey with phaseKeys[gamePhase] mixed in.
+inline HashKey phasedPawnKey(HashKey positionPawnKey) {
+    xorKey(positionPawnKey, phaseKeys[gamePhase]);
+    return positionPawnKey;
+}
+inline HashKey pawnKey(const Position& position) { return phasedPawnKey(position.pawnKey); }
+// The cache entry a key belongs in; the cache must be allocated.
+inline PawnEntry* pawnCacheSlot(HashKey key) {
+    return &pawnCache[key.high & (pawnCacheEntries - 1)];
+}
 // Fills every field of entry but checkKey for the current gamePhase; returns pawnScore.
 int evaluatePawns(const Position& position, PawnEntry& entry);
 // The cache entry for the position's pawns in the current phase, filled on a miss. Without an
@@ -56,10 +64,7 @@ const PawnEntry& lookupPawnEntry(const Position& position);
 // Asks the processor to fetch the cache entry for a position with this pawnKey, in the current
 // phase, ahead of its lookup.
 inline void prefetchPawnEntry(HashKey positionPawnKey) {
-    if (pawnCache == nullptr) return;
-    const HashKey key = {positionPawnKey.low ^ phaseKeys[gamePhase].low,
-                         positionPawnKey.high ^ phaseKeys[gamePhase].high};
-    __builtin_prefetch(&pawnCache[key.high & (pawnCacheEntries - 1)]);
+    if (pawnCache != nullptr) __builtin_prefetch(pawnCacheSlot(phasedPawnKey(positionPawnKey)));
 }
 // Empties the pawn cache; the next lookups all miss.
 void clearPawnCache();

@@ -94,14 +94,6 @@ int colourDevelopment(const Position& position) {
     return total;
 }
 
-}  // namespace
-
-int developmentTerms(const Position& position) {
-    return colourDevelopment<WHITE>(position) - colourDevelopment<BLACK>(position);
-}
-
-namespace {
-
 // One colour's piece terms, from its own side: pieceTerms adds white's and takes black's.
 template <int colour>
 int colourPieceTerms(const Position& position, const PawnEntry& entry) {
@@ -162,6 +154,10 @@ int colourPieceTerms(const Position& position, const PawnEntry& entry) {
 }
 
 }  // namespace
+
+int developmentTerms(const Position& position) {
+    return colourDevelopment<WHITE>(position) - colourDevelopment<BLACK>(position);
+}
 
 int pieceTerms(const Position& position, const PawnEntry& entry) {
     return colourPieceTerms<WHITE>(position, entry) - colourPieceTerms<BLACK>(position, entry);
