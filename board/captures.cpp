@@ -1,9 +1,9 @@
 #include "board/captures.h"
 
-#include <cstring>
+#include <bit>
 
-#include "board/geometry.h"
 #include "board/rays.h"
+#include "board/squareSets.h"
 
 int captureThreshold = 0;
 
@@ -35,99 +35,86 @@ inline void enterAttacker(Attackers& attackers, int colour, int value, int squar
         attackers.list[colour][attackers.count[colour]++] = {int16_t(value), int16_t(square)};
 }
 
-constexpr int diagonalScanOrder[4] = {NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST};
-constexpr int straightScanOrder[4] = {EAST, WEST, SOUTH, NORTH};
-
-// The direction leading from square towards other, which must share a line with it.
-int directionTowards(int square, int other) {
-    int fileStep = (other & 7) > (square & 7) ? 1 : (other & 7) < (square & 7) ? -1 : 0;
-    int rankStep = (other >> 3) > (square >> 3) ? 1 : (other >> 3) < (square >> 3) ? -1 : 0;
-    for (int direction = 0; direction < 8; ++direction)
-        if (directionFile[direction] == fileStep && directionRank[direction] == rankStep)
-            return direction;
-    return NORTH;  // not reached for squares on a common line
-}
-
-// The square of the first piece on a ray, looking from its square index first on; -1 when none.
-inline int firstPiece(const Ray& ray, int first, const SquareContent* board) {
-    for (int i = first; i < ray.length; ++i)
-        if (board[ray.squares[i]].piece != EMPTY) return ray.squares[i];
-    return -1;
-}
+// The scans below find the first piece of each walk from the occupied squares, in which the
+// capturing piece's square is left out: it has left, and pieces behind it take part.
 
 // The first piece on one diagonal from the square: a bishop or queen of either colour, or, next
 // to the square, a king or a pawn that captures towards it.
-void scanDiagonal(int square, int direction, const SquareContent* board, Attackers& attackers) {
-    const Ray& ray = rays[square][direction];
-    if (ray.length == 0) return;
-    const int nearest = ray.squares[0];
-    const SquareContent content = board[nearest];
-    if (content.piece != EMPTY) {
-        const int pawnCaptures = (direction == NORTH_EAST || direction == NORTH_WEST)
-                                     ? content.colour == BLACK
-                                     : content.colour == WHITE;
-        if ((content.piece == PAWN && pawnCaptures) || content.piece == KING ||
-            content.piece == BISHOP || content.piece == QUEEN)
-            enterAttacker(attackers, content.colour, pieceValue[content.piece], nearest);
+template <int direction>
+void scanDiagonal(int square, const SquareContent* board, SquareSet occupied,
+                  Attackers& attackers) {
+    const int target = nearestOnRay(square, direction, occupied);
+    if (target < 0) return;
+    const SquareContent found = board[target];
+    if (found.piece == BISHOP || found.piece == QUEEN) {
+        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
         return;
     }
-    const int target = firstPiece(ray, 1, board);
-    if (target >= 0 && (board[target].piece == BISHOP || board[target].piece == QUEEN))
-        enterAttacker(attackers, board[target].colour, pieceValue[board[target].piece], target);
+    // Black pawns capture downwards, so they attack from the north-east and north-west
+    constexpr int pawnColour = direction == NORTH_EAST || direction == NORTH_WEST ? BLACK : WHITE;
+    if (target == rays[square][direction].squares[0] &&
+        (found.piece == KING || (found.piece == PAWN && found.colour == pawnColour)))
+        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
 // The first piece on one rank or file from the square: a rook or queen of either colour, or,
 // next to the square, a king.
-void scanStraight(int square, int direction, const SquareContent* board, Attackers& attackers) {
-    const Ray& ray = rays[square][direction];
-    const int target = firstPiece(ray, 0, board);
+template <int direction>
+void scanStraight(int square, const SquareContent* board, SquareSet occupied,
+                  Attackers& attackers) {
+    const int target = nearestOnRay(square, direction, occupied);
     if (target < 0) return;
     const SquareContent found = board[target];
     if (found.piece == ROOK || found.piece == QUEEN ||
-        (found.piece == KING && target == ray.squares[0]))
+        (found.piece == KING && target == rays[square][direction].squares[0]))
         enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
 // An X-ray: the first piece beyond start, which has just captured on square, on the line from
-// square through start; a slider of that line's kind joins the exchange.
-void scanBehind(int square, int start, const SquareContent* board, int straight,
+// square through start; a slider of that line's kind joins the exchange. A knight shares no line
+// with the square and uncovers nothing.
+void scanBehind(int square, int start, const SquareContent* board, SquareSet occupied,
                 Attackers& attackers) {
-    const Ray& ray = rays[start][directionTowards(square, start)];
-    const int target = firstPiece(ray, 0, board);
+    const int line = directionBit[square][start];
+    if (line == 0) return;
+    const int target = nearestOnRay(start, std::countr_zero(unsigned(line)), occupied);
     if (target < 0) return;
     const SquareContent found = board[target];
-    if (found.piece == QUEEN || found.piece == (straight ? ROOK : BISHOP))
+    if (found.piece == QUEEN || found.piece == (line & STRAIGHT_DIRECTIONS ? ROOK : BISHOP))
         enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
-void addKnightAttackers(int square, const SquareContent* board, Attackers& attackers) {
+void addKnightAttackers(int square, const SquareContent* board, SquareSet occupied,
+                        Attackers& attackers) {
     const Targets& jumps = knightTargets[square];
     for (int i = 0; i < jumps.count; ++i) {
-        SquareContent content = board[jumps.squares[i]];
-        if (content.piece == KNIGHT)
-            enterAttacker(attackers, content.colour, pieceValue[KNIGHT], jumps.squares[i]);
+        const int jump = jumps.squares[i];
+        if (board[jump].piece == KNIGHT && (occupied & squareBit(jump)))
+            enterAttacker(attackers, board[jump].colour, pieceValue[KNIGHT], jump);
     }
 }
 
-}  // namespace
-
-int staticExchange(int square, const Position& position, int side, int from) {
+// staticExchange on a board whose occupied squares the caller has already gathered.
+int exchangeOnBoard(int square, const SquareContent* board, SquareSet occupied, int side,
+                    int from) {
     int opponent = side ^ 1;
-    int victim = pieceValue[position.squares[square].piece];
+    int victim = pieceValue[board[square].piece];
 
-    // The capturing piece leaves its square, so that pieces behind it are found by the scans.
-    // The scans read nothing but the squares: only those are copied, not the whole record.
-    SquareContent board[64];
-    std::memcpy(board, position.squares, sizeof board);
     Attackers attackers;
     attackers.count[BLACK] = 0;
     attackers.count[WHITE] = 0;
     enterAttacker(attackers, side, pieceValue[board[from].piece], from);
-    board[from] = EMPTY_SQUARE;
+    occupied &= ~squareBit(from);
 
-    for (int direction : diagonalScanOrder) scanDiagonal(square, direction, board, attackers);
-    addKnightAttackers(square, board, attackers);
-    for (int direction : straightScanOrder) scanStraight(square, direction, board, attackers);
+    scanDiagonal<NORTH_EAST>(square, board, occupied, attackers);
+    scanDiagonal<NORTH_WEST>(square, board, occupied, attackers);
+    scanDiagonal<SOUTH_WEST>(square, board, occupied, attackers);
+    scanDiagonal<SOUTH_EAST>(square, board, occupied, attackers);
+    addKnightAttackers(square, board, occupied, attackers);
+    scanStraight<EAST>(square, board, occupied, attackers);
+    scanStraight<WEST>(square, board, occupied, attackers);
+    scanStraight<SOUTH>(square, board, occupied, attackers);
+    scanStraight<NORTH>(square, board, occupied, attackers);
 
     int next[2];
     next[side] = 1;
@@ -154,13 +141,7 @@ int staticExchange(int square, const Position& position, int side, int from) {
         }
 
         // X-ray: the capturing piece may uncover a slider behind it
-        int behind = taken.square;
-        if (behind != 0) {
-            if (sameRankOrFile[square][behind])
-                scanBehind(square, behind, board, 1, attackers);
-            else if (board[behind].piece != KNIGHT)
-                scanBehind(square, behind, board, 0, attackers);
-        }
+        scanBehind(square, taken.square, board, occupied, attackers);
 
         ++next[colour];
         colour ^= 1;
@@ -169,16 +150,23 @@ int staticExchange(int square, const Position& position, int side, int from) {
     return gain > best ? gain : best;
 }
 
+}  // namespace
+
+int staticExchange(int square, const Position& position, int side, int from) {
+    return exchangeOnBoard(square, position.squares, occupiedSquares(position.squares), side, from);
+}
+
 namespace {
 
-void addCapture(const Position& position, int from, int to, MoveList& list, int flags) {
+void addCapture(const Position& position, SquareSet occupied, int from, int to, MoveList& list,
+                int flags) {
     // The list keeps room for the largest hand-made boards; nothing is written past its end
     if (list.count >= MAX_MOVES) return;
     ScoredMove& entry = list.entries[list.count];
     entry.move = makeMoveValue(from, to, flags, 0);
     entry.score = UNTESTED_CAPTURE_SCORE;
     if (pieceValue[position.squares[to].piece] >= captureThreshold)
-        entry.score = staticExchange(to, position, position.sideToMove, from);
+        entry.score = exchangeOnBoard(to, position.squares, occupied, position.sideToMove, from);
     if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
         // A tenth queen would have no slot in its piece list: such a promotion is not offered
         if (position.pieceList[position.sideToMove][QUEEN].count >= PIECE_LIST_CAPACITY) return;
@@ -188,27 +176,23 @@ void addCapture(const Position& position, int from, int to, MoveList& list, int 
     if (entry.score > captureThreshold) ++list.count;
 }
 
-void addSliderCaptures(const Position& position, int from, int firstDirection, int lastDirection,
-                       MoveList& list) {
+void addSliderCaptures(const Position& position, SquareSet occupied, int from, int firstDirection,
+                       int lastDirection, MoveList& list) {
     int opponent = position.sideToMove ^ 1;
     for (int direction = firstDirection; direction <= lastDirection; ++direction) {
-        const Ray& ray = rays[from][direction];
-        for (int i = 0; i < ray.length; ++i) {
-            int to = ray.squares[i];
-            if (position.squares[to].piece == EMPTY) continue;
-            if (position.squares[to].colour == opponent)
-                addCapture(position, from, to, list, MOVE_CAPTURE);
-            break;
-        }
+        const int to = nearestOnRay(from, direction, occupied);
+        if (to >= 0 && position.squares[to].colour == opponent)
+            addCapture(position, occupied, from, to, list, MOVE_CAPTURE);
     }
 }
 
-void addStepCaptures(const Position& position, int from, const Targets& targets, MoveList& list) {
+void addStepCaptures(const Position& position, SquareSet occupied, int from, const Targets& targets,
+                     MoveList& list) {
     int opponent = position.sideToMove ^ 1;
     for (int i = 0; i < targets.count; ++i) {
         int to = targets.squares[i];
         if (position.squares[to].colour == opponent)
-            addCapture(position, from, to, list, MOVE_CAPTURE);
+            addCapture(position, occupied, from, to, list, MOVE_CAPTURE);
     }
 }
 
@@ -219,6 +203,7 @@ void generateCaptures(const Position& position, MoveList& list) {
     int side = position.sideToMove;
     int opponent = side ^ 1;
     const PieceList* pieces = position.pieceList[side];
+    const SquareSet occupied = occupiedSquares(position.squares);
 
     // Pawns: the two captures, then the advance to the last rank
     int forward = side == WHITE ? 8 : -8;
@@ -227,21 +212,24 @@ void generateCaptures(const Position& position, MoveList& list) {
         int from = pieces[PAWN].squares[i];
         int file = from & 7;
         if (file != 0 && position.squares[from + forward - 1].colour == opponent)
-            addCapture(position, from, from + forward - 1, list, MOVE_PAWN | MOVE_CAPTURE);
+            addCapture(position, occupied, from, from + forward - 1, list,
+                       MOVE_PAWN | MOVE_CAPTURE);
         if (file != 7 && position.squares[from + forward + 1].colour == opponent)
-            addCapture(position, from, from + forward + 1, list, MOVE_PAWN | MOVE_CAPTURE);
+            addCapture(position, occupied, from, from + forward + 1, list,
+                       MOVE_PAWN | MOVE_CAPTURE);
         if ((from >> 3) == seventhRank && position.squares[from + forward].piece == EMPTY)
-            addCapture(position, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
+            addCapture(position, occupied, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
     }
     for (int i = 0; i < pieces[KNIGHT].count; ++i)
-        addStepCaptures(position, pieces[KNIGHT].squares[i],
+        addStepCaptures(position, occupied, pieces[KNIGHT].squares[i],
                         knightTargets[pieces[KNIGHT].squares[i]], list);
     for (int i = 0; i < pieces[BISHOP].count; ++i)
-        addSliderCaptures(position, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST, list);
+        addSliderCaptures(position, occupied, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST,
+                          list);
     for (int i = 0; i < pieces[ROOK].count; ++i)
-        addSliderCaptures(position, pieces[ROOK].squares[i], EAST, NORTH, list);
+        addSliderCaptures(position, occupied, pieces[ROOK].squares[i], EAST, NORTH, list);
     for (int i = 0; i < pieces[QUEEN].count; ++i)
-        addSliderCaptures(position, pieces[QUEEN].squares[i], NORTH_EAST, NORTH, list);
+        addSliderCaptures(position, occupied, pieces[QUEEN].squares[i], NORTH_EAST, NORTH, list);
     int king = pieces[KING].squares[0];
-    addStepCaptures(position, king, kingTargets[king], list);
+    addStepCaptures(position, occupied, king, kingTargets[king], list);
 }

@@ -44,6 +44,23 @@ constexpr RayTable buildRays() {
 }
 inline constexpr RayTable rays = buildRays();
 
+// [from][to]: 1 << the direction of the walk from one square that reaches the other, 0 when
+// no walk does (the squares share no line, or are the same).
+using DirectionBitTable = std::array<std::array<uint8_t, 64>, 64>;
+
+constexpr DirectionBitTable buildDirectionBits() {
+    DirectionBitTable bits{};
+    for (int square = 0; square < 64; ++square)
+        for (int direction = 0; direction < 8; ++direction)
+            for (int i = 0; i < rays[square][direction].length; ++i)
+                bits[square][rays[square][direction].squares[i]] = uint8_t(1 << direction);
+    return bits;
+}
+inline constexpr DirectionBitTable directionBit = buildDirectionBits();
+
+// The bits of directionBit for walks along ranks and files.
+constexpr int STRAIGHT_DIRECTIONS = 1 << EAST | 1 << WEST | 1 << SOUTH | 1 << NORTH;
+
 // Fixed lists of targets on the board, in the generators' order, then how many.
 struct Targets {
     int8_t squares[8];
@@ -78,3 +95,6 @@ inline constexpr TargetTable kingTargets = buildStepTargets(kingFileSteps, kingR
 static_assert(knightTargets[6].count == 3 && knightTargets[6].squares[0] == 12);  // g1: e2 first
 static_assert(rays[0][NORTH_EAST].length == 7 && rays[0][NORTH_EAST].squares[6] == 63);
 static_assert(rays[8][SOUTH_EAST].length == 1 && rays[8][SOUTH_EAST].squares[0] == 1);
+// a1 to h8, e4 to e1, e4 to f6 (a knight's jump), e4 to itself
+static_assert(directionBit[0][63] == 1 << NORTH_EAST && directionBit[28][4] == 1 << SOUTH &&
+              directionBit[28][45] == 0 && directionBit[28][28] == 0);
