@@ -1,5 +1,6 @@
 #include "eval/pawns.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/geometry.h"
@@ -48,6 +49,30 @@ int holds(const Position& position, int file, int rank, int piece, int colour) {
     return content.piece == piece && content.colour == colour;
 }
 
+// One colour's pawns file by file, seen from a given colour's side, gathered in one pass over
+// its list so that the rules below ask per file instead of comparing every pair of pawns. Index
+// f + 1 holds file f: the files beside the a- and h-files are empty, so no rule needs an edge
+// test.
+struct PawnFiles {
+    int files = 0;                                       // bit f: a pawn on file f
+    int count[8] = {};                                   // pawns per file
+    int8_t lowest[10] = {8, 8, 8, 8, 8, 8, 8, 8, 8, 8};  // lowest relative rank; 8 for none
+    int8_t highest[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // highest; -1 for none
+};
+
+PawnFiles pawnFiles(const PieceList& pawns, int view) {
+    PawnFiles result;
+    for (int i = 0; i < pawns.count; ++i) {
+        const int f = fileOf(pawns.squares[i]);
+        const int8_t rr = int8_t(relativeRank(rankOf(pawns.squares[i]), view));
+        result.files |= 1 << f;
+        ++result.count[f];
+        if (rr < result.lowest[f + 1]) result.lowest[f + 1] = rr;
+        if (rr > result.highest[f + 1]) result.highest[f + 1] = rr;
+    }
+    return result;
+}
+
 // Scores one colour's pawns with the sign of that colour and fills its fields of the entry. The
 // rules are written once, in ranks seen from the colour's own side, so that black is exactly the
 // mirror image of white.
@@ -61,8 +86,17 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
     uint8_t& passedFiles = colour == WHITE ? entry.whitePassed : entry.blackPassed;
     const int kingWing = colour == WHITE ? WHITE_KING_WING : BLACK_KING_WING;
     const int queenWing = colour == WHITE ? WHITE_QUEEN_WING : BLACK_QUEEN_WING;
+    const PawnFiles ownFiles = pawnFiles(own, colour);
+    const PawnFiles enemyFiles = pawnFiles(theirs, colour);
     int score = 0;
     int farPassedFiles = 0;  // files of earlier passed pawns on the sixth or seventh rank
+
+    // Doubled: each pair of own pawns on one file
+    for (int f = 0; f < 8; ++f) {
+        const int pairs = ownFiles.count[f] * (ownFiles.count[f] - 1) / 2;
+        score -= pairs * DOUBLED_PENALTY;
+        entry.wingWeakness[f >= 4 ? kingWing : queenWing] += uint8_t(pairs);
+    }
 
     for (int i = 0; i < own.count; ++i) {
         const int s = own.squares[i];
@@ -79,22 +113,9 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
         // Side by side: only the right-hand neighbour, so each pair counts once
         if (holds(position, f + 1, r, PAWN, colour)) score += SIDE_BY_SIDE_BONUS;
 
-        // Doubled, backward, isolated: compared with every other own pawn
-        int backward = 1;
-        int isolated = 1;
-        for (int j = 0; j < own.count; ++j) {
-            if (j == i) continue;
-            const int ft = fileOf(own.squares[j]);
-            const int rrt = relativeRank(rankOf(own.squares[j]), colour);
-            if (j > i && ft == f) {
-                score -= DOUBLED_PENALTY;
-                ++marks;
-            }
-            if (ft == f - 1 || ft == f + 1) {
-                isolated = 0;
-                if (rrt <= rr) backward = 0;
-            }
-        }
+        // Backward: no own pawn beside or behind it on a next file; isolated: none there at all
+        const int backward = std::min(ownFiles.lowest[f], ownFiles.lowest[f + 2]) > rr;
+        const int isolated = !(ownFiles.files & ((1 << f) >> 1 | (1 << f) << 1));
         if (backward) {
             score -= BACKWARD_PENALTY;
             ++marks;
@@ -116,12 +137,8 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
         }
 
         // Passed: no enemy pawn ahead on this or an adjacent file
-        int passed = 1;
-        for (int j = 0; j < theirs.count && passed; ++j) {
-            const int ft = fileOf(theirs.squares[j]);
-            const int rrt = relativeRank(rankOf(theirs.squares[j]), colour);
-            if (ft >= f - 1 && ft <= f + 1 && rrt > rr) passed = 0;
-        }
+        const int passed = std::max({enemyFiles.highest[f], enemyFiles.highest[f + 1],
+                                     enemyFiles.highest[f + 2]}) <= rr;
         if (passed) {
             score += (rr - 1) * gamePhase * PASSED_STEP;
             passedFiles |= uint8_t(1 << f);
@@ -149,13 +166,9 @@ int scoreColourPawns(const Position& position, PawnEntry& entry, int colour) {
         if (!holds(position, fq - 1, rq - ahead, PAWN, colour) &&
             !holds(position, fq + 1, rq - ahead, PAWN, colour))
             continue;
-        int attackable = 0;
-        for (int j = 0; j < theirs.count; ++j) {
-            const int ft = fileOf(theirs.squares[j]);
-            if ((ft == fq - 1 || ft == fq + 1) &&
-                relativeRank(rankOf(theirs.squares[j]), colour) > relativeRank(rq, colour))
-                attackable = 1;
-        }
+        // An enemy pawn on a next file that has not yet passed the square may one day attack it
+        const int attackable =
+            std::max(enemyFiles.highest[fq], enemyFiles.highest[fq + 2]) > relativeRank(rq, colour);
         if (!attackable) outposts |= uint8_t(1 << i);
     }
 
