@@ -32,9 +32,6 @@ inline void updatePawnKey(Position& position, int piece, int colour, int from, i
     updatePawnKey(position, piece, colour, to);
 }
 
-bool holds(const Position& position, int square, int piece, int colour) {
-    return position.squares[square].piece == piece && position.squares[square].colour == colour;
-}
 
 struct CastleSquares {
     int kingTo;

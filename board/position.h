@@ -115,6 +115,11 @@ struct Position {
 
 static_assert(sizeof(Position) == 20 * 16 + 12 && offsetof(Position, pawnKey) + 8 == 20 * 16 + 12);
 
+// Whether the square holds this piece of this colour.
+inline bool holds(const Position& position, int square, int piece, int colour) {
+    return position.squares[square].piece == piece && position.squares[square].colour == colour;
+}
+
 // A whole copy in sixteen-byte moves, for every copy made per move tried: the search stack's
 // entries, the scratch copies of the legality tests (the generator's check filter, mateStatus)
 // and perft. For a record of this size compilers pick a string-copy instruction, whose start-up

@@ -22,10 +22,6 @@ constexpr int ROOK_HALF_OPEN_FILE_BONUS = 10;
 constexpr int ROOKS_DOUBLED_HALF_OPEN_BONUS = 7;
 constexpr int SHUT_IN_ROOK_PENALTY = 40;  // by its own king on the back rank, before the endgame
 
-int holds(const Position& position, int square, int piece, int colour) {
-    return position.squares[square].piece == piece && position.squares[square].colour == colour;
-}
-
 // clang-format off
 // Placements of an uncastled king that shut in its own rook, by the king's square as seen by
 // white (black uses the same squares mirrored): the rook squares that count with it. Every one of
@@ -130,21 +126,28 @@ int colourPieceTerms(const Position& position, const PawnEntry& entry) {
     const int king = lists[KING].squares[0];
     const int k = fileOf(king);
     // Shut in by its own king on the back rank, castled or not: possible only before the endgame
-    // with the king on its first rank
-    const bool kingAtHome = gamePhase < ENDGAME_PHASE && rankOf(king) == (colour == WHITE ? 0 : 7);
+    // with the king on its first rank. The king on the f- to h-file shuts in the rooks on files
+    // beyond it, on the a- to c-file those on files before it.
+    int shutInFiles = 0;
+    if (gamePhase < ENDGAME_PHASE && rankOf(king) == (colour == WHITE ? 0 : 7)) {
+        if (k > 4)
+            shutInFiles = 0xFF & ~((2 << k) - 1);
+        else if (k < 3)
+            shutInFiles = (1 << k) - 1;
+    }
+    // The pair on one file is credited once, on the first rook's turn
+    const int pairOnFile = rooks.count > 1 && fileOf(rooks.squares[0]) == fileOf(rooks.squares[1]);
     for (int i = 0; i < rooks.count; ++i) {
         const int s = rooks.squares[i];
         const int f = fileOf(s);
         total += tables[ROOK][s];
-        // The pair on one file is credited once, on the first rook's turn
-        const int doubled = i == 0 && rooks.count > 1 && fileOf(rooks.squares[1]) == f;
+        const int doubled = i == 0 && pairOnFile;
         if (entry.openFiles & 1 << f) {
             total += ROOK_OPEN_FILE_BONUS + (doubled ? ROOKS_DOUBLED_OPEN_BONUS : 0);
         } else if (halfOpen & 1 << f) {
             total += ROOK_HALF_OPEN_FILE_BONUS + (doubled ? ROOKS_DOUBLED_HALF_OPEN_BONUS : 0);
         }
-        if (kingAtHome && relativeRank(rankOf(s), colour) <= 1 &&
-            ((f > 4 && k > 4 && k < f) || (f < 3 && k < 3 && k > f)))
+        if ((shutInFiles & 1 << f) && relativeRank(rankOf(s), colour) <= 1)
             total -= SHUT_IN_ROOK_PENALTY;
     }
 

@@ -69,9 +69,6 @@ int readEnPassant(const char* enPassant) {
     return square == NO_SQUARE ? 0 : square;  // '-' and anything else: none
 }
 
-bool holds(const Position& position, int square, int piece, int colour) {
-    return position.squares[square].piece == piece && position.squares[square].colour == colour;
-}
 
 // A right is kept only while its king and rook stand at home: otherwise castling would move a
 // rook that is not there.
