@@ -2,8 +2,8 @@
 
 #include "board/attacks.h"
 #include "board/captures.h"
-#include "board/geometry.h"
 #include "board/rays.h"
+#include "board/squareSets.h"
 #include "search/moveOrdering.h"
 
 namespace {
@@ -23,13 +23,64 @@ constexpr int LIST_ROOM = MAX_MOVES - 4;
 // makeMove's. The move is tried on a copy of the position that generateMoves makes once for the
 // whole list, and taken back after the test.
 Position checkTrial;
+// With it, the squares where a move of a piece other than the king can end the check at all:
+// those of the checking piece and, when it is a slider, of the line between it and the king.
+// Any other such move leaves the checker's attack standing, so it needs no trial.
+SquareSet blockingSquares;
+
+// A piece of the colour on the square that attacks target along the walk in direction: the
+// first piece met, a slider of that line, or the king or a capturing pawn next to target.
+bool attacksAlong(const Position& position, int target, int direction, int square, int colour) {
+    const SquareContent found = position.squares[square];
+    if (found.colour != colour) return false;
+    const bool diagonal = direction < EAST;
+    if (found.piece == QUEEN || found.piece == (diagonal ? BISHOP : ROOK)) return true;
+    if (square != rays[target][direction].squares[0]) return false;
+    if (found.piece == KING) return true;
+    // Black pawns capture downwards, so they attack from the north-east and north-west
+    return diagonal && found.piece == PAWN &&
+           colour == (direction == NORTH_EAST || direction == NORTH_WEST ? BLACK : WHITE);
+}
+
+// blockingSquares for the side to move's king: by the rules of the attack test, every piece of
+// the opponent that attacks it. With two checkers no such move helps. With none (a hand-made
+// position may claim a check that is not there) the moves that get their trial are those to any
+// square on the king's lines, or capturing a knight a jump away from it.
+SquareSet findBlockingSquares(const Position& position) {
+    const int side = position.sideToMove;
+    const int king = position.pieceList[side][KING].squares[0];
+    const SquareSet occupied = occupiedSquares(position.squares);
+    int checkers = 0;
+    SquareSet squares = 0;
+    for (int direction = 0; direction < 8; ++direction) {
+        const int square = nearestOnRay(king, direction, occupied);
+        if (square < 0 || !attacksAlong(position, king, direction, square, side ^ 1)) continue;
+        ++checkers;
+        // The checker and the squares between: the ray from the king up to it
+        squares |= raySets[king][direction] & ~raySets[square][direction];
+    }
+    const Targets& jumps = knightTargets[king];
+    for (int i = 0; i < jumps.count; ++i) {
+        if (holds(position, jumps.squares[i], KNIGHT, side ^ 1)) {
+            ++checkers;
+            squares |= squareBit(jumps.squares[i]);
+        }
+    }
+    if (checkers == 0) {
+        for (int direction = 0; direction < 8; ++direction) squares |= raySets[king][direction];
+        for (int i = 0; i < jumps.count; ++i)
+            if (position.squares[jumps.squares[i]].piece == KNIGHT)
+                squares |= squareBit(jumps.squares[i]);
+        return squares;
+    }
+    return checkers == 1 ? squares : 0;
+}
 
 bool endsCheck(const Position& position, int from, int to, int flags) {
     int side = position.sideToMove;
     int king = position.pieceList[side][KING].squares[0];
     int movingPiece = position.squares[from].piece;
-    if (!sameLine[to][king] && !(knightJump[to][king] && position.squares[to].piece == KNIGHT) &&
-        !(flags & MOVE_EN_PASSANT) && movingPiece != KING)
+    if (movingPiece != KING && !(flags & MOVE_EN_PASSANT) && !(blockingSquares & squareBit(to)))
         return false;
     // The pawn taken en passant; otherwise the destination, which the move fills anyway
     const int taken = flags & MOVE_EN_PASSANT ? (side == WHITE ? to - 8 : to + 8) : to;
@@ -163,7 +214,10 @@ void addPawnMoves(const Position& position, MoveList& list) {
 
 void generateMoves(const Position& position, MoveList& list) {
     list.count = 0;
-    if (position.inCheck) copyPosition(checkTrial, position);
+    if (position.inCheck) {
+        copyPosition(checkTrial, position);
+        blockingSquares = findBlockingSquares(position);
+    }
     int side = position.sideToMove;
     const PieceList* pieces = position.pieceList[side];
 
