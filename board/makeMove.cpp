@@ -32,7 +32,6 @@ inline void updatePawnKey(Position& position, int piece, int colour, int from, i
     updatePawnKey(position, piece, colour, to);
 }
 
-
 struct CastleSquares {
     int kingTo;
     int mustBeEmpty[3];
@@ -224,7 +223,7 @@ int makeMove(Position& position, Move move) {
 #endif
 }
 
-HashKey keyAfterMove(const Position& position, Move move) {
+KeysAfterMove keysAfterMove(const Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int flags = moveFlags(move);
@@ -232,6 +231,7 @@ HashKey keyAfterMove(const Position& position, Move move) {
     const int opponent = side ^ 1;
     const int piece = position.squares[from].piece;
     HashKey key = position.key;
+    HashKey pawnKey = position.pawnKey;
     if (flags & MOVE_CASTLE) {
         for (const CastleSquares& castle : castleSquares) {
             if (castle.kingTo != to) continue;
@@ -240,11 +240,22 @@ HashKey keyAfterMove(const Position& position, Move move) {
         }
     }
     const int captured = position.squares[to].piece;
-    if (captured != EMPTY) xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
+    if (captured != EMPTY) {
+        xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
+        if (captured == PAWN) xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][to]);
+    }
     xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
     xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
-    if (flags & MOVE_EN_PASSANT)
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][side == WHITE ? to - 8 : to + 8]);
+    if (piece == PAWN) {
+        xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][from]);
+        if (!(flags & MOVE_PROMOTION)) xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
+    }
+    if (flags & MOVE_EN_PASSANT) {
+        const HashKey taken =
+            pieceKeys[pieceKeyRow(PAWN, opponent)][side == WHITE ? to - 8 : to + 8];
+        xorKey(key, taken);
+        xorKey(pawnKey, taken);
+    }
     if (flags & MOVE_PROMOTION) {
         xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
         xorKey(key, pieceKeys[pieceKeyRow(movePromotion(move), side)][to]);
@@ -255,23 +266,7 @@ HashKey keyAfterMove(const Position& position, Move move) {
     xorKey(key, castleKeys[position.castleRights]);
     xorKey(key, epKeys[epSquareAfter(position, from, to, flags, opponent)]);
     xorKey(key, castleKeys[position.castleRights & castleMask[from] & castleMask[to]]);
-    return key;
-}
-
-HashKey pawnKeyAfterMove(const Position& position, Move move) {
-    const int from = moveFrom(move);
-    const int to = moveTo(move);
-    const int flags = moveFlags(move);
-    const int side = position.sideToMove;
-    HashKey key = position.pawnKey;
-    if (position.squares[to].piece == PAWN) xorKey(key, pieceKeys[pieceKeyRow(PAWN, side ^ 1)][to]);
-    if (flags & MOVE_PAWN) {
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][from]);
-        if (!(flags & MOVE_PROMOTION)) xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
-    }
-    if (flags & MOVE_EN_PASSANT)
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side ^ 1)][side == WHITE ? to - 8 : to + 8]);
-    return key;
+    return {key, pawnKey};
 }
 
 int makeCapture(Position& position, Move move) {

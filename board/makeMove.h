@@ -13,11 +13,13 @@ constexpr int STALEMATE = 2;
 // The move must come from generateMoves for this very position. Builds without NDEBUG check
 // positionIsConsistent before the move and after a legal one.
 int makeMove(Position& position, Move move);
-// The key makeMove gives the position after the move, without making it; for a move that
-// makeMove refuses, the key it would have had.
-HashKey keyAfterMove(const Position& position, Move move);
-// Likewise the pawnKey after the move.
-HashKey pawnKeyAfterMove(const Position& position, Move move);
+// The key and the pawnKey makeMove gives the position after the move, without making it; for a
+// move that makeMove refuses, the keys it would have had.
+struct KeysAfterMove {
+    HashKey key;
+    HashKey pawnKey;
+};
+KeysAfterMove keysAfterMove(const Position& position, Move move);
 // The quiescence search's light make: no key, no castling rights, no legality or check test.
 int makeCapture(Position& position, Move move);
 int isInCheck(const Position& position, int colour);

@@ -266,15 +266,16 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // still being searched. That needs the next move one step early: the list's scores do not
     // change during the loop, so picking it early gives the very order picking it later would.
     // Each move is picked once, the one step early; the loop then finds it in place.
-    if (list.count > 0) prefetchBucket(keyAfterMove(position, pickNextMove(list, 0)));
+    if (list.count > 0) prefetchBucket(keysAfterMove(position, pickNextMove(list, 0)).key);
     for (int next = 0; next < list.count; ++next) {
         if (best >= beta) break;
         const Move move = list.entries[next].move;
         if (next + 1 < list.count) {
             const Move following = pickNextMove(list, next + 1);
-            prefetchBucket(keyAfterMove(position, following));
+            const KeysAfterMove keys = keysAfterMove(position, following);
+            prefetchBucket(keys.key);
             // The reply's evaluation looks up its pawn structure: that entry too
-            prefetchPawnEntry(pawnKeyAfterMove(position, following));
+            prefetchPawnEntry(keys.pawnKey);
         }
 
         ++nodeCount;

@@ -287,8 +287,9 @@ TEST_P(KeyAfterMove, EqualsTheKeysMakeMoveGives) {
         const Move move = list.entries[i].move;
         Position child = position;
         if (!makeMove(child, move)) continue;
-        EXPECT_TRUE(keyAfterMove(position, move) == child.key) << coordinateText(move);
-        EXPECT_TRUE(pawnKeyAfterMove(position, move) == child.pawnKey) << coordinateText(move);
+        const KeysAfterMove keys = keysAfterMove(position, move);
+        EXPECT_TRUE(keys.key == child.key) << coordinateText(move);
+        EXPECT_TRUE(keys.pawnKey == child.pawnKey) << coordinateText(move);
     }
 }
 
