@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/geometry.h"
 #include "board/rays.h"
 #include "board/squareSets.h"
 
@@ -84,19 +85,20 @@ void scanBehind(int square, int start, const SquareContent* board, SquareSet occ
         enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
-void addKnightAttackers(int square, const SquareContent* board, SquareSet occupied,
-                        Attackers& attackers) {
-    const Targets& jumps = knightTargets[square];
-    for (int i = 0; i < jumps.count; ++i) {
-        const int jump = jumps.squares[i];
-        if (board[jump].piece == KNIGHT && (occupied & squareBit(jump)))
-            enterAttacker(attackers, board[jump].colour, pieceValue[KNIGHT], jump);
+// The knights that jump to the square, from the piece lists. Their order does not matter: they are
+// worth the same and uncover nothing, so any order gives the same exchange.
+void addKnightAttackers(int square, const Position& position, int from, Attackers& attackers) {
+    for (int colour = BLACK; colour <= WHITE; ++colour) {
+        const PieceList& knights = position.pieceList[colour][KNIGHT];
+        for (int i = 0; i < knights.count; ++i)
+            if (knightJump[square][knights.squares[i]] && knights.squares[i] != from)
+                enterAttacker(attackers, colour, pieceValue[KNIGHT], knights.squares[i]);
     }
 }
 
-// staticExchange on a board whose occupied squares the caller has already gathered.
-int exchangeOnBoard(int square, const SquareContent* board, SquareSet occupied, int side,
-                    int from) {
+// staticExchange with the occupied squares of the position already gathered.
+int exchangeOnBoard(int square, const Position& position, SquareSet occupied, int side, int from) {
+    const SquareContent* board = position.squares;
     int opponent = side ^ 1;
     int victim = pieceValue[board[square].piece];
 
@@ -110,7 +112,7 @@ int exchangeOnBoard(int square, const SquareContent* board, SquareSet occupied, 
     scanDiagonal<NORTH_WEST>(square, board, occupied, attackers);
     scanDiagonal<SOUTH_WEST>(square, board, occupied, attackers);
     scanDiagonal<SOUTH_EAST>(square, board, occupied, attackers);
-    addKnightAttackers(square, board, occupied, attackers);
+    addKnightAttackers(square, position, from, attackers);
     scanStraight<EAST>(square, board, occupied, attackers);
     scanStraight<WEST>(square, board, occupied, attackers);
     scanStraight<SOUTH>(square, board, occupied, attackers);
@@ -153,7 +155,7 @@ int exchangeOnBoard(int square, const SquareContent* board, SquareSet occupied, 
 }  // namespace
 
 int staticExchange(int square, const Position& position, int side, int from) {
-    return exchangeOnBoard(square, position.squares, occupiedSquares(position.squares), side, from);
+    return exchangeOnBoard(square, position, occupiedSquares(position.squares), side, from);
 }
 
 namespace {
@@ -166,7 +168,7 @@ void addCapture(const Position& position, SquareSet occupied, int from, int to, 
     entry.move = makeMoveValue(from, to, flags, 0);
     entry.score = UNTESTED_CAPTURE_SCORE;
     if (pieceValue[position.squares[to].piece] >= captureThreshold)
-        entry.score = exchangeOnBoard(to, position.squares, occupied, position.sideToMove, from);
+        entry.score = exchangeOnBoard(to, position, occupied, position.sideToMove, from);
     if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
         // A tenth queen would have no slot in its piece list: such a promotion is not offered
         if (position.pieceList[position.sideToMove][QUEEN].count >= PIECE_LIST_CAPACITY) return;
