@@ -38,6 +38,8 @@ const ExchangeCase exchangeCases[] = {
     {"KingNextToTheSquareCaptures", "4k3/8/8/3n4/4K3/8/8/8 w - -", "e4", "d5", 600},
     // The bishop behind the queen joins once the queen has taken; the rook then takes the bishop
     {"RearBishopJoinsByXRay", "3rk3/8/4p3/3n4/2Q5/1B6/8/4K3 w - -", "c4", "d5", -1620},
+    // Two knights a side: the capturing one is not counted again among the knights that follow
+    {"KnightsOnBothSides", "4k3/8/1n3n2/3p4/8/2N1N3/8/4K3 w - -", "c3", "d5", -400},
 };
 
 class StaticExchange : public testing::TestWithParam<ExchangeCase> {};
