@@ -69,7 +69,6 @@ int readEnPassant(const char* enPassant) {
     return square == NO_SQUARE ? 0 : square;  // '-' and anything else: none
 }
 
-
 // A right is kept only while its king and rook stand at home: otherwise castling would move a
 // rook that is not there.
 int plausibleCastling(const Position& position, int rights) {
