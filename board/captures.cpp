@@ -85,6 +85,23 @@ void scanBehind(int square, int start, const SquareContent* board, SquareSet occ
         enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
 }
 
+// The first piece of each diagonal and of each rank and file from the square, in the orders the
+// exchange enters them.
+void addDiagonalAttackers(int square, const SquareContent* board, SquareSet occupied,
+                          Attackers& attackers) {
+    scanDiagonal<NORTH_EAST>(square, board, occupied, attackers);
+    scanDiagonal<NORTH_WEST>(square, board, occupied, attackers);
+    scanDiagonal<SOUTH_WEST>(square, board, occupied, attackers);
+    scanDiagonal<SOUTH_EAST>(square, board, occupied, attackers);
+}
+void addStraightAttackers(int square, const SquareContent* board, SquareSet occupied,
+                          Attackers& attackers) {
+    scanStraight<EAST>(square, board, occupied, attackers);
+    scanStraight<WEST>(square, board, occupied, attackers);
+    scanStraight<SOUTH>(square, board, occupied, attackers);
+    scanStraight<NORTH>(square, board, occupied, attackers);
+}
+
 // The knights that jump to the square, from the piece lists. Their order does not matter: they are
 // worth the same and uncover nothing, so any order gives the same exchange.
 void addKnightAttackers(int square, const Position& position, int from, Attackers& attackers) {
@@ -108,15 +125,9 @@ int exchangeOnBoard(int square, const Position& position, SquareSet occupied, in
     enterAttacker(attackers, side, pieceValue[board[from].piece], from);
     occupied &= ~squareBit(from);
 
-    scanDiagonal<NORTH_EAST>(square, board, occupied, attackers);
-    scanDiagonal<NORTH_WEST>(square, board, occupied, attackers);
-    scanDiagonal<SOUTH_WEST>(square, board, occupied, attackers);
-    scanDiagonal<SOUTH_EAST>(square, board, occupied, attackers);
+    addDiagonalAttackers(square, board, occupied, attackers);
     addKnightAttackers(square, position, from, attackers);
-    scanStraight<EAST>(square, board, occupied, attackers);
-    scanStraight<WEST>(square, board, occupied, attackers);
-    scanStraight<SOUTH>(square, board, occupied, attackers);
-    scanStraight<NORTH>(square, board, occupied, attackers);
+    addStraightAttackers(square, board, occupied, attackers);
 
     int next[2];
     next[side] = 1;
