@@ -11,7 +11,7 @@ const char* const boards[] = {
     START_FIELDS,
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
     "7k/8/8/8/8/8/8/K7 w - -",
-    "q6k/1P4P1/8/3pP3/8/8/1p4p1/K6Q w - -",
+    "q6k/1P3P2/8/3pP3/8/8/1p4p1/K5Qr w - -",
 };
 
 // The occupied squares, read sixteen at a time, against the board square by square.
