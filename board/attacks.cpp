@@ -2,16 +2,6 @@
 
 #include "board/rays.h"
 
-namespace {
-
-// A pawn of this colour standing first on a diagonal walk from the square attacks it: black
-// pawns capture downwards, so they attack from the north-east and north-west.
-constexpr int pawnAttacksFrom(int direction, int colour) {
-    return (direction == NORTH_EAST || direction == NORTH_WEST) ? colour == BLACK : colour == WHITE;
-}
-
-}  // namespace
-
 int diagonalAttacks(int square, const Position& position, int colour) {
     for (int direction : {NORTH_EAST, NORTH_WEST, SOUTH_WEST, SOUTH_EAST}) {
         const Ray& ray = rays[square][direction];

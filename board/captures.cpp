@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "board/attacks.h"
 #include "board/geometry.h"
 #include "board/rays.h"
 #include "board/squareSets.h"
@@ -39,36 +40,14 @@ inline void enterAttacker(Attackers& attackers, int colour, int value, int squar
 // The scans below find the first piece of each walk from the occupied squares, in which the
 // capturing piece's square is left out: it has left, and pieces behind it take part.
 
-// The first piece on one diagonal from the square: a bishop or queen of either colour, or, next
-// to the square, a king or a pawn that captures towards it.
+// The first piece on one walk from the square, when it takes part: a slider of the walk's line,
+// or next to the square a king or a pawn that captures towards it, of either colour.
 template <int direction>
-void scanDiagonal(int square, const SquareContent* board, SquareSet occupied,
-                  Attackers& attackers) {
+void scanLine(int square, const SquareContent* board, SquareSet occupied, Attackers& attackers) {
     const int target = nearestOnRay(square, direction, occupied);
-    if (target < 0) return;
-    const SquareContent found = board[target];
-    if (found.piece == BISHOP || found.piece == QUEEN) {
-        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
-        return;
-    }
-    // Black pawns capture downwards, so they attack from the north-east and north-west
-    constexpr int pawnColour = direction == NORTH_EAST || direction == NORTH_WEST ? BLACK : WHITE;
-    if (target == rays[square][direction].squares[0] &&
-        (found.piece == KING || (found.piece == PAWN && found.colour == pawnColour)))
-        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
-}
-
-// The first piece on one rank or file from the square: a rook or queen of either colour, or,
-// next to the square, a king.
-template <int direction>
-void scanStraight(int square, const SquareContent* board, SquareSet occupied,
-                  Attackers& attackers) {
-    const int target = nearestOnRay(square, direction, occupied);
-    if (target < 0) return;
-    const SquareContent found = board[target];
-    if (found.piece == ROOK || found.piece == QUEEN ||
-        (found.piece == KING && target == rays[square][direction].squares[0]))
-        enterAttacker(attackers, found.colour, pieceValue[found.piece], target);
+    if (target >= 0 &&
+        attacksAlongWalk(board[target], direction, target == rays[square][direction].squares[0]))
+        enterAttacker(attackers, board[target].colour, pieceValue[board[target].piece], target);
 }
 
 // An X-ray: the first piece beyond start, which has just captured on square, on the line from
@@ -89,17 +68,17 @@ void scanBehind(int square, int start, const SquareContent* board, SquareSet occ
 // exchange enters them.
 void addDiagonalAttackers(int square, const SquareContent* board, SquareSet occupied,
                           Attackers& attackers) {
-    scanDiagonal<NORTH_EAST>(square, board, occupied, attackers);
-    scanDiagonal<NORTH_WEST>(square, board, occupied, attackers);
-    scanDiagonal<SOUTH_WEST>(square, board, occupied, attackers);
-    scanDiagonal<SOUTH_EAST>(square, board, occupied, attackers);
+    scanLine<NORTH_EAST>(square, board, occupied, attackers);
+    scanLine<NORTH_WEST>(square, board, occupied, attackers);
+    scanLine<SOUTH_WEST>(square, board, occupied, attackers);
+    scanLine<SOUTH_EAST>(square, board, occupied, attackers);
 }
 void addStraightAttackers(int square, const SquareContent* board, SquareSet occupied,
                           Attackers& attackers) {
-    scanStraight<EAST>(square, board, occupied, attackers);
-    scanStraight<WEST>(square, board, occupied, attackers);
-    scanStraight<SOUTH>(square, board, occupied, attackers);
-    scanStraight<NORTH>(square, board, occupied, attackers);
+    scanLine<EAST>(square, board, occupied, attackers);
+    scanLine<WEST>(square, board, occupied, attackers);
+    scanLine<SOUTH>(square, board, occupied, attackers);
+    scanLine<NORTH>(square, board, occupied, attackers);
 }
 
 // The knights that jump to the square, from the piece lists. Their order does not matter: they are

@@ -28,24 +28,9 @@ Position checkTrial;
 // Any other such move leaves the checker's attack standing, so it needs no trial.
 SquareSet blockingSquares;
 
-// A piece of the colour on the square that attacks target along the walk in direction: the
-// first piece met, a slider of that line, or the king or a capturing pawn next to target.
-bool attacksAlong(const Position& position, int target, int direction, int square, int colour) {
-    const SquareContent found = position.squares[square];
-    if (found.colour != colour) return false;
-    const bool diagonal = direction < EAST;
-    if (found.piece == QUEEN || found.piece == (diagonal ? BISHOP : ROOK)) return true;
-    if (square != rays[target][direction].squares[0]) return false;
-    if (found.piece == KING) return true;
-    // Black pawns capture downwards, so they attack from the north-east and north-west
-    return diagonal && found.piece == PAWN &&
-           colour == (direction == NORTH_EAST || direction == NORTH_WEST ? BLACK : WHITE);
-}
-
 // blockingSquares for the side to move's king: by the rules of the attack test, every piece of
-// the opponent that attacks it. With two checkers no such move helps. With none (a hand-made
-// position may claim a check that is not there) the moves that get their trial are those to any
-// square on the king's lines, or capturing a knight a jump away from it.
+// the opponent that attacks it. With two checkers no such move helps; with none (the check flag
+// says otherwise, so the position is not one the rules make) every move gets its trial.
 SquareSet findBlockingSquares(const Position& position) {
     const int side = position.sideToMove;
     const int king = position.pieceList[side][KING].squares[0];
@@ -54,7 +39,10 @@ SquareSet findBlockingSquares(const Position& position) {
     SquareSet squares = 0;
     for (int direction = 0; direction < 8; ++direction) {
         const int square = nearestOnRay(king, direction, occupied);
-        if (square < 0 || !attacksAlong(position, king, direction, square, side ^ 1)) continue;
+        if (square < 0 || position.squares[square].colour != (side ^ 1) ||
+            !attacksAlongWalk(position.squares[square], direction,
+                              square == rays[king][direction].squares[0]))
+            continue;
         ++checkers;
         // The checker and the squares between: the ray from the king up to it
         squares |= raySets[king][direction] & ~raySets[square][direction];
@@ -66,13 +54,7 @@ SquareSet findBlockingSquares(const Position& position) {
             squares |= squareBit(jumps.squares[i]);
         }
     }
-    if (checkers == 0) {
-        for (int direction = 0; direction < 8; ++direction) squares |= raySets[king][direction];
-        for (int i = 0; i < jumps.count; ++i)
-            if (position.squares[jumps.squares[i]].piece == KNIGHT)
-                squares |= squareBit(jumps.squares[i]);
-        return squares;
-    }
+    if (checkers == 0) return ~SquareSet(0);
     return checkers == 1 ? squares : 0;
 }
 

@@ -45,8 +45,7 @@ PawnEntry scratchEntry;  // used while no cache is allocated
 
 int holds(const Position& position, int file, int rank, int piece, int colour) {
     if (file < 0 || file > 7 || rank < 0 || rank > 7) return 0;
-    const SquareContent& content = position.squares[makeSquare(file, rank)];
-    return content.piece == piece && content.colour == colour;
+    return holds(position, makeSquare(file, rank), piece, colour);
 }
 
 // One colour's pawns file by file, seen from a given colour's side, gathered in one pass over
