@@ -1,5 +1,6 @@
-// Squares, pieces and positions as text, in the forms the set-up, the editor, the move reader and
-// the tools share: "e4", the piece letters of a board text, the four fields of a position.
+// Squares, pieces and positions as text, in the forms the set-up, the editor, the move reader, the
+// books and the tools share: "e4", the piece letters of a board text, the four fields of a
+// position and the position they describe.
 #pragma once
 
 #include "board/position.h"
@@ -25,19 +26,37 @@ constexpr Square squareFromText(const char* text) {
     return makeSquare(text[0] - 'a', text[1] - '1');
 }
 
+// The name of a square, "e4": its file letter and its rank digit.
+constexpr char fileLetter(Square square) { return char('a' + fileOf(square)); }
+constexpr char rankDigit(Square square) { return char('1' + rankOf(square)); }
+
+// The letter of each piece code in black's lower case, a blank for EMPTY: pieceLetters[KNIGHT] is
+// 'n'.
+inline constexpr char pieceLetters[] = " pnbrqk";
+// The letter of a piece in a board text: white's upper case, black's lower case.
+constexpr char pieceLetter(int piece, int colour) {
+    const char letter = pieceLetters[piece];
+    return colour == WHITE && piece != EMPTY ? char(letter - 'a' + 'A') : letter;
+}
+
 // The piece a letter of a board text stands for, its colour by the case: P N B R Q K white,
 // p n b r q k black. EMPTY, with colour left as it was, for any other character.
 constexpr int pieceFromLetter(char letter, int& colour) {
-    const char* const letters = "pnbrqk";
     for (int piece = PAWN; piece <= KING; ++piece) {
-        if (letter == letters[piece - 1]) {
+        if (letter == pieceLetter(piece, BLACK)) {
             colour = BLACK;
             return piece;
         }
-        if (letter == letters[piece - 1] - 'a' + 'A') {
+        if (letter == pieceLetter(piece, WHITE)) {
             colour = WHITE;
             return piece;
         }
     }
     return EMPTY;
 }
+
+// Builds the position the four fields describe. Returns 1 when the rest of the engine can play
+// it; 0 (with position unspecified) for a position it cannot handle. Implausible en-passant
+// squares and castling rights without their king and rook are dropped, not refused.
+int buildPosition(Position& position, const char* board, char side, const char* castling,
+                  const char* enPassant);

@@ -3,8 +3,10 @@
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/gameControl.h"
+#include "system/programFiles.h"
+#include "system/randomSeed.h"
 
+// Start-up puts the defaults of the settings (game/config.h) here, then the settings file its own.
 char startBookName[100] = "Start.obk";
 char eliteBookName[100] = "Elite.obk";
 

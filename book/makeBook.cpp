@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/makeMove.h"
+#include "board/moveText.h"
 #include "book/book.h"
-#include "protocol/inputPolling.h"
-#include "protocol/moveText.h"
-#include "protocol/words.h"
+#include "system/inputPolling.h"
+#include "system/words.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.

@@ -6,7 +6,7 @@
 #include "eval/pieces.h"
 
 int gamePhase = 0;
-int playingStyle = 1;
+int playingStyle = 1;  // set at start-up from the settings' defaults and the settings file
 int pieceSquareTable[2][7][64];
 
 namespace {

@@ -7,12 +7,12 @@
 #include "board/moveGen.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
-#include "search/clock.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "search/searchControl.h"
+#include "system/clock.h"
 
 int rootAlpha = -MATE_SCORE;
 int rootBeta = MATE_SCORE;

@@ -20,7 +20,6 @@ namespace {
 // as they have always been, although a table entry now takes 16 bytes (the pawn cache's 20).
 constexpr uint32_t BYTES_PER_ENTRY = 20;
 constexpr uint32_t BYTES_PER_MEGABYTE = 1000000;
-constexpr int MAX_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
 // The pawn cache is sized first, from a third of the budget.
 constexpr uint32_t PAWN_CACHE_BUDGET_DIVISOR = 3;
 // Stored values fit 16 bits within this bound.
@@ -76,7 +75,7 @@ int matches(const TranspositionEntry& entry, HashKey key) {
 }  // namespace
 
 int computeHashSizes(int megabytes, uint32_t& ttEntries, uint32_t& pawnEntries) {
-    if (megabytes < 1 || megabytes > MAX_MEGABYTES) return 0;
+    if (megabytes < 1 || megabytes > MAX_HASH_MEGABYTES) return 0;
     // Cache size
     uint32_t bytes = uint32_t(megabytes) * BYTES_PER_MEGABYTE;
     uint32_t pawn = powerBelow(bytes / (PAWN_CACHE_BUDGET_DIVISOR * BYTES_PER_ENTRY));

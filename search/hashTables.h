@@ -6,7 +6,8 @@
 
 #include "board/position.h"
 
-constexpr int NO_VALUE = -21000;  // a probe without a usable score
+constexpr int MAX_HASH_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
+constexpr int NO_VALUE = -21000;          // a probe without a usable score
 constexpr int UPPER_BOUND = 1;
 constexpr int LOWER_BOUND = 2;
 constexpr int EXACT_SCORE = 3;

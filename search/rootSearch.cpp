@@ -10,11 +10,11 @@
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "search/alphaBeta.h"
-#include "search/clock.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/searchControl.h"
+#include "system/clock.h"
 
 int lastDepth = 1;
 int prevScore = 0;
@@ -22,7 +22,6 @@ int ponderElapsed = 0;
 
 namespace {
 
-constexpr int MAX_ITERATION = 64;
 constexpr int ASPIRATION = 25;          // half width of the window around the last score
 constexpr int MATE_STOP_ITERATION = 3;  // a mate found ends the iterations from this one on
 constexpr int BOOK_MISS_LIMIT = 3;      // searches without a book move before it is left
@@ -285,9 +284,9 @@ void resetSearchState() {
 void searchUnderClock(int budget) {
     // The limits a fresh search of the engine's own move gets (set-up above), counted from now.
     allottedTime = budget;
-    maxTime = int(std::min(float(budget) * 4.0f, timeLeft / 6.0f));
+    maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
     if (maxTime < allottedTime) allottedTime = maxTime;
-    if (timeLeft < 500) checkInterval = 50;
-    emergencyTime = std::max(int(timeLeft / 3.0f), 1);
+    if (timeLeft < SHORT_CLOCK) checkInterval = SHORT_TIME_CHECK_INTERVAL;
+    emergencyTime = std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
     searchStart = readClock();
 }

@@ -3,6 +3,12 @@
 
 #include "board/position.h"
 
+constexpr int MAX_ITERATION = 64;  // the deepest iteration a search reaches
+// The budget of a search that only its front end ends (analysis, the benchmark), in hundredths of
+// a second: 100 hours.
+constexpr int UNLIMITED_BUDGET = 36000000;
+constexpr float UNLIMITED_CLOCK =
+    1.0e9f;                         // the engine's clock meanwhile, so that it never runs short
 constexpr int rootDepthBonus = 48;  // iteration n searches n * 64 - 64 + 48 (1/64 ply)
 
 // Root-search state that survives from one search to the next.

@@ -5,8 +5,9 @@
 
 #include "board/geometry.h"
 #include "board/moveGen.h"
+#include "board/moveText.h"
 #include "board/notation.h"
-#include "protocol/setup.h"
+#include "game/setup.h"
 #include "search/hashTables.h"
 
 Position probePosition = {};
@@ -38,22 +39,11 @@ std::string keyText(HashKey key) {
     return text;
 }
 
-std::string squareText(int square) {
-    return std::string{char('a' + fileOf(square)), char('1' + rankOf(square))};
-}
-
-std::string moveText(Move move) {
-    if (move == 0) return "0000";
-    std::string text = squareText(moveFrom(move)) + squareText(moveTo(move));
-    if (moveFlags(move) & MOVE_PROMOTION) text += " pnbrqk"[movePromotion(move)];
-    return text;
-}
-
 Move findGeneratedMove(const std::string& text) {
     MoveList list;
     generateMoves(probePosition, list);
     for (int i = 0; i < list.count; ++i)
-        if (moveText(list.entries[i].move) == text) return list.entries[i].move;
+        if (moveCoordinates(list.entries[i].move) == text) return list.entries[i].move;
     return 0;
 }
 

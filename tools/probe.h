@@ -27,7 +27,5 @@ extern Position probePosition;
 std::string probeError(const std::string& message);
 std::string jsonString(const std::string& text);
 std::string keyText(HashKey key);  // 16 hex digits, high half first
-std::string squareText(int square);
-std::string moveText(Move move);  // coordinate form, e7e8q
 // The generated move of probePosition written text in coordinate form, or 0.
 Move findGeneratedMove(const std::string& text);

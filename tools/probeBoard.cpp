@@ -4,9 +4,10 @@
 #include "board/captures.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
+#include "board/moveText.h"
 #include "board/notation.h"
-#include "protocol/gameControl.h"
-#include "protocol/setup.h"
+#include "game/gameControl.h"
+#include "game/setup.h"
 #include "search/moveOrdering.h"
 #include "tools/probe.h"
 
@@ -46,7 +47,7 @@ std::string listAnswer(const MoveList& list) {
     for (int i = 0; i < list.count; ++i) {
         const ScoredMove& entry = list.entries[i];
         if (i > 0) out += ',';
-        out += "{\"move\":\"" + moveText(entry.move) +
+        out += "{\"move\":\"" + moveCoordinates(entry.move) +
                "\",\"flags\":" + std::to_string(moveFlags(entry.move)) +
                ",\"promo\":" + std::to_string(movePromotion(entry.move)) +
                ",\"score\":" + std::to_string(entry.score) + "}";
@@ -136,8 +137,8 @@ std::string divideCommand(std::istringstream& args) {
         Position next = probePosition;
         if (!makeMove(next, list.entries[i].move)) continue;
         uint64_t nodes = depth == 1 ? 1 : perft(next, depth - 1);
-        out +=
-            (first ? "\"" : ",\"") + moveText(list.entries[i].move) + "\":" + std::to_string(nodes);
+        out += (first ? "\"" : ",\"") + moveCoordinates(list.entries[i].move) +
+               "\":" + std::to_string(nodes);
         first = false;
     }
     return out + "}}";
@@ -165,7 +166,7 @@ std::string hashMoveCommand(std::istringstream& args) {
     Move move;
     if (!readOrderingMove(args, move)) return probeError("hashmove needs a move");
     hashMove = move;
-    return "{\"hashmove\":\"" + moveText(move) + "\"}";
+    return "{\"hashmove\":\"" + moveCoordinates(move) + "\"}";
 }
 
 std::string killerCommand(std::istringstream& args) {
@@ -180,7 +181,7 @@ std::string killerCommand(std::istringstream& args) {
     if (slot < 0 || slot > 2) return probeError("slot must be 0, 1 or 2");
     if (!readOrderingMove(args, move)) return probeError("killer needs a move");
     killerMoves[colour][slot] = move;
-    return "{\"killer\":\"" + moveText(move) + "\"}";
+    return "{\"killer\":\"" + moveCoordinates(move) + "\"}";
 }
 
 std::string historyCommand(std::istringstream& args) {

@@ -5,7 +5,7 @@
 
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
-#include "protocol/setup.h"
+#include "game/setup.h"
 #include "search/hashTables.h"
 #include "tools/probe.h"
 

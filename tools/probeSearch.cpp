@@ -4,10 +4,10 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/moveText.h"
+#include "board/moveText.h"
+#include "search/bench.h"
 #include "search/quiescence.h"
 #include "tools/probe.h"
-#include "uci/bench.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ std::string searchCommand(std::istringstream& args) {
     if (!(args >> word) || word != "depth" || !(args >> depth) || depth < 1 || depth > 64)
         return probeError("usage: search depth <1..64>");
     FixedDepthResult result = searchToDepth(probePosition, depth);
-    std::string json = "{\"move\":\"" + moveText(result.move) + "\"";
+    std::string json = "{\"move\":\"" + moveCoordinates(result.move) + "\"";
     json += ",\"score\":" + std::to_string(result.score);
     json += ",\"depth\":" + std::to_string(result.depth);
     json += ",\"nodes\":" + std::to_string(result.nodes);
@@ -28,7 +28,7 @@ std::string searchCommand(std::istringstream& args) {
         Position next = position;
         if (!isGeneratedMove(position, move) || !makeMove(next, move)) break;
         position = next;
-        json += std::string(i ? "," : "") + "\"" + moveText(move) + "\"";
+        json += std::string(i ? "," : "") + "\"" + moveCoordinates(move) + "\"";
     }
     return json + "]}";
 }

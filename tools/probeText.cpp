@@ -1,6 +1,6 @@
 #include <string>
 
-#include "protocol/moveText.h"
+#include "board/moveText.h"
 #include "tools/probe.h"
 
 namespace {
@@ -11,7 +11,7 @@ std::string parse(std::istringstream& args) {
     if (!(args >> text)) return probeError("parse needs a move text");
     Move move = parseMove(probePosition, text.c_str());
     if (move == 0) return "{\"move\":null}";
-    return "{\"move\":" + jsonString(moveText(move)) +
+    return "{\"move\":" + jsonString(moveCoordinates(move)) +
            ",\"flags\":" + std::to_string(moveFlags(move)) +
            ",\"promo\":" + std::to_string(movePromotion(move)) + "}";
 }

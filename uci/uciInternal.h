@@ -27,8 +27,6 @@ void sendLine(const std::string& line);
 // "info string " and the text: how the engine tells the GUI's user something.
 void infoString(const std::string& text);
 
-// e2e4, e7e8q; "0000" for no move.
-std::string uciMoveText(Move move);
 // The legal move of the position that the coordinate text names exactly, or 0.
 Move findUciMove(const Position& position, const std::string& text);
 

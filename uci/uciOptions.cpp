@@ -5,6 +5,7 @@
 
 #include "book/book.h"
 #include "eval/evaluate.h"
+#include "game/config.h"
 #include "search/hashTables.h"
 #include "search/searchControl.h"
 #include "uci/uciInternal.h"
@@ -17,7 +18,6 @@ int ponderOption = 0;
 
 namespace {
 
-constexpr long long MAX_HASH_MEGABYTES = 4294;  // as setHashSize takes them
 constexpr std::size_t BOOK_NAME_ROOM = sizeof startBookName - 1;
 
 std::string lowerCase(std::string text) {
@@ -150,7 +150,5 @@ void setOptionCommand(const Words& words, std::size_t first) {
 void resetOptions() {
     ownBookOption = 1;
     ponderOption = 0;
-    playingStyle = 1;
-    std::strcpy(startBookName, "Start.obk");
-    std::strcpy(eliteBookName, "Elite.obk");
+    resetSettings();
 }

@@ -9,14 +9,13 @@
 
 #include "board/makeMove.h"
 #include "board/notation.h"
-#include "protocol/gameControl.h"
-#include "protocol/gameRecord.h"
-#include "protocol/setup.h"
+#include "game/gameControl.h"
+#include "game/gameRecord.h"
+#include "game/setup.h"
 #include "uci/uciInternal.h"
 
 namespace {
 
-const char* const START_FEN[] = {INITIAL_BOARD, "w", "KQkq", "-"};
 constexpr long long MAX_HALFMOVES = 100000;  // far beyond any rule; keeps the counts in range
 
 // Eight ranks of pieces and empty runs, each exactly eight squares wide.
@@ -64,7 +63,8 @@ int readStart(const Words& words, std::size_t& i, Position& start, std::string& 
     }
     std::vector<std::string> fields;
     if (words[i++] == "startpos") {
-        fields.assign(START_FEN, START_FEN + 4);
+        const PositionText& initial = INITIAL_POSITION;
+        fields = {initial.board, std::string(1, initial.side), initial.castling, initial.enPassant};
     } else {
         while (i < words.size() && words[i] != "moves") fields.push_back(words[i++]);
         if (fields.size() < 4 || fields.size() > 6) {
@@ -146,9 +146,7 @@ void positionCommand(const Words& words, std::size_t first, int lineCut) {
     for (std::size_t k = played; k < moves.size(); ++k) {
         const Move move = moves[k];
         makeMove(currentPosition, move);
-        ensureGameRecord(gamePly + 1);
-        movesPlayed[gamePly - 1] = move;
-        keyHistory[gamePly + 1] = currentPosition.key;
+        recordMove(move);
         ++gamePly;
     }
     gameOver = 0;

@@ -9,21 +9,20 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/gameControl.h"
-#include "protocol/inputPolling.h"
+#include "board/moveText.h"
+#include "game/gameControl.h"
 #include "search/alphaBeta.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
+#include "system/inputPolling.h"
 #include "uci/uciInternal.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The limits of a search without a clock: those of the engine's analysis and of the probe's
-// fixed-depth search, so that "go depth" searches exactly as that does.
-constexpr int UNLIMITED_BUDGET = 36000000;  // hundredths: 100 hours
-constexpr float UNLIMITED_CLOCK = 1.0e9f;
+// A search without a clock has the limits of the engine's analysis and of the probe's fixed-depth
+// search (UNLIMITED_BUDGET, UNLIMITED_CLOCK), so that "go depth" searches exactly as that does.
 constexpr long long MAX_MILLISECONDS = 1000000000LL;  // about 11 days; more is the same
 constexpr long long MAX_NODES = 1000000000000000LL;
 constexpr int MAX_MATE_PLIES = 200;  // beyond it a score near the mate range is no mate
@@ -76,7 +75,7 @@ GoRequest readGo(const Words& words, std::size_t first) {
         if (word == "binc") takeNumber(words, i, MAX_MILLISECONDS, r.increment[BLACK]);
         if (word == "movestogo") takeNumber(words, i, 100000, r.movesToGo);
         if (word == "movetime") takeNumber(words, i, MAX_MILLISECONDS, r.moveTime);
-        if (word == "depth") takeNumber(words, i, 64, r.depth);
+        if (word == "depth") takeNumber(words, i, MAX_ITERATION, r.depth);
         if (word == "nodes") takeNumber(words, i, MAX_NODES, r.nodes);
         if (word == "infinite") r.infinite = 1;
         if (word == "ponder") r.ponder = 1;
@@ -209,7 +208,7 @@ std::string variationText() {
         if (!isLegalMove(position, move)) break;
         makeMove(position, move);
         text += ' ';
-        text += uciMoveText(move);
+        text += moveCoordinates(move);
     }
     return text;
 }
@@ -249,11 +248,11 @@ void sayBestMove(Move move) {
         for (int i = 0; i < list.count && move == 0; ++i)
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
-    std::string line = "bestmove " + uciMoveText(move);
+    std::string line = "bestmove " + moveCoordinates(move);
     if (move != 0 && pvTable[0][0] == move) {
         Position after = position;
         makeMove(after, move);
-        if (isLegalMove(after, pvTable[0][1])) line += " ponder " + uciMoveText(pvTable[0][1]);
+        if (isLegalMove(after, pvTable[0][1])) line += " ponder " + moveCoordinates(pvTable[0][1]);
     }
     sendLine(line);
 }
@@ -289,7 +288,7 @@ void goCommand(const Words& words, std::size_t first) {
     hasDeadline = 0;
 
     // Only a book move comes back without a node searched.
-    if (move != 0 && nodeCount == 0) infoString("mossa dal libro " + uciMoveText(move));
+    if (move != 0 && nodeCount == 0) infoString("mossa dal libro " + moveCoordinates(move));
     if ((request.infinite || awaitingPonderhit) && !stopReceived) waitForStop();
     awaitingPonderhit = 0;
     sayBestMove(move);

@@ -5,11 +5,12 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/gameControl.h"
-#include "protocol/inputPolling.h"
-#include "protocol/moveText.h"
-#include "protocol/words.h"
+#include "board/moveText.h"
+#include "game/gameControl.h"
 #include "search/rootSearch.h"
+#include "system/inputPolling.h"
+#include "system/programFiles.h"
+#include "system/words.h"
 #include "uci/uci.h"
 #include "uci/uciInternal.h"
 
@@ -116,26 +117,13 @@ void sendLine(const std::string& line) {
 
 void infoString(const std::string& text) { sendLine("info string " + text); }
 
-std::string uciMoveText(Move move) {
-    if (move == 0) return "0000";
-    std::string text;
-    for (int square : {moveFrom(move), moveTo(move)}) {
-        text += char('a' + fileOf(square));
-        text += char('1' + rankOf(square));
-    }
-    const int promotion = movePromotion(move);
-    if ((moveFlags(move) & MOVE_PROMOTION) && promotion >= KNIGHT && promotion <= QUEEN)
-        text += "nbrq"[promotion - KNIGHT];
-    return text;
-}
-
 Move findUciMove(const Position& position, const std::string& text) {
     if (text.size() != 4 && text.size() != 5) return 0;
     MoveList list;
     generateMoves(position, list);
     for (int i = 0; i < list.count; ++i) {
         Move move = list.entries[i].move;
-        if (uciMoveText(move) != text) continue;
+        if (moveCoordinates(move) != text) continue;
         Position after = position;
         return makeMove(after, move) ? move : 0;
     }

@@ -8,7 +8,6 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/notation.h"
-#include "protocol/setup.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "board/hashKeys.h"
 #include "board/moveGen.h"
 #include "book/book.h"
-#include "protocol/gameControl.h"
+#include "system/programFiles.h"
+#include "system/randomSeed.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
 

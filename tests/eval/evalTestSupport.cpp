@@ -1,11 +1,12 @@
 #include "tests/eval/evalTestSupport.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 
+#include "board/hashKeys.h"
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
-#include "search/hashTables.h"
 
 Position evalPosition(const std::string& fields, int phase) {
     Position position = positionFrom(fields);
@@ -45,8 +46,12 @@ std::string mirrorFields(const std::string& fields) {
 
 void EvalTest::SetUp() {
     playingStyle = 1;
-    if (transpositionTable == nullptr || pawnCache == nullptr) {
-        ASSERT_EQ(allocateHashTables(), 1);
+    if (pawnCache == nullptr) {
+        // The cache as the program sizes it by default, from calloc like the program's own, so
+        // that whoever sizes the hash tables next releases it as theirs.
+        initHashKeys();
+        pawnCache = static_cast<PawnEntry*>(std::calloc(pawnCacheEntries, sizeof(PawnEntry)));
+        ASSERT_NE(pawnCache, nullptr);
     }
 }
 

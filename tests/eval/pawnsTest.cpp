@@ -4,7 +4,6 @@
 
 #include "eval/evaluate.h"
 #include "eval/pawns.h"
-#include "search/hashTables.h"
 #include "tests/eval/evalTestSupport.h"
 
 namespace {
@@ -181,10 +180,11 @@ TEST_F(PawnCache, ConsumersLeaveTheEntryAlone) {
 TEST_F(PawnCache, EvaluationWithoutTablesComputesEveryTime) {
     Position position = evalPosition("r5k1/5ppp/8/3P4/8/8/5PPP/1R4K1 w - -", 2);
     int cached = evaluate(position);
-    freeHashTables();
+    PawnEntry* const cache = pawnCache;
+    pawnCache = nullptr;
     EXPECT_EQ(evaluate(position), cached);
     EXPECT_EQ(evaluate(position), cached);
-    ASSERT_EQ(allocateHashTables(), 1);
+    pawnCache = cache;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // libFuzzer entry: random word streams through the command interpreter.
 #include <cstdio>
 
-#include "tests/fuzz/fuzzSession.h"
+#include "tests/xboard/fuzzSession.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The interpreter answers on standard output; nobody reads it here.

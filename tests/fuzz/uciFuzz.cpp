@@ -1,7 +1,7 @@
 // libFuzzer entry: random lines through the UCI front end.
 #include <cstdio>
 
-#include "tests/fuzz/uciFuzzSession.h"
+#include "tests/uci/uciFuzzSession.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The session answers on standard output; nobody reads it here.

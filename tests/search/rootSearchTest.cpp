@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/makeMove.h"
-#include "search/clock.h"
+#include "system/clock.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "board/hashKeys.h"
 #include "board/moveGen.h"
 #include "eval/evaluate.h"
-#include "protocol/gameControl.h"
-#include "protocol/thinking.h"
+#include "game/gameControl.h"
 #include "search/alphaBeta.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "tests/board/boardTestSupport.h"
+#include "xboard/thinking.h"
 
 class SearchTest : public testing::Test {
 protected:

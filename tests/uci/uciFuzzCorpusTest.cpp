@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/makeMove.h"
-#include "protocol/gameControl.h"
-#include "protocol/setup.h"
-#include "tests/fuzz/uciFuzzSession.h"
+#include "game/gameControl.h"
+#include "game/setup.h"
+#include "tests/uci/uciFuzzSession.h"
 #include "tests/uci/uciTestSupport.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "board/geometry.h"
 #include "board/makeMove.h"
 #include "board/notation.h"
-#include "protocol/gameControl.h"
-#include "protocol/setup.h"
+#include "game/gameControl.h"
+#include "game/setup.h"
+#include "search/bench.h"
 #include "search/hashTables.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "tests/board/boardTestSupport.h"
-#include "uci/bench.h"
 #include "uci/uciInternal.h"
 
 namespace {

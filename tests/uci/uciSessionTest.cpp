@@ -7,7 +7,7 @@
 
 #include "board/makeMove.h"
 #include "tests/board/boardTestSupport.h"
-#include "tests/protocol/programTexts.h"
+#include "tests/support/programTexts.h"
 #include "tests/uci/uciTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/protocol/programTexts.h"
+#include "tests/support/programTexts.h"
 
 namespace fs = std::filesystem;
 

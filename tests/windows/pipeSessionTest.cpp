@@ -13,10 +13,10 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "protocol/moveText.h"
+#include "board/moveText.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
-#include "tests/protocol/programTexts.h"
+#include "tests/support/programTexts.h"
 #include "tests/windows/pipedProgram.h"
 
 namespace {

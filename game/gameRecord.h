@@ -1,0 +1,21 @@
+// The game record: the moves played since the start position and the keys of the positions they
+// led to, which the repetition test reads; taking moves back by replay from the start position.
+#pragma once
+
+#include "board/position.h"
+
+// Records move as the move of ply gamePly, currentPosition being the position it led to. The
+// caller advances gamePly by 1 afterwards.
+void recordMove(Move move);
+
+// Takes back n plies (1 for "undo", 2 for "remove") by replaying the game from startPosition.
+// Refused, changing nothing, when fewer than n plies were played since the start position.
+void undoMoves(int n);
+
+// Makes position the current one and the start of the game record at ply firstPly: undo replays
+// from it and the repetition test looks no further back; what the last search left behind is
+// forgotten with the old position. Every set-up goes through here. keepEarlier 0 begins a game
+// of its own: the plies before firstPly are cleared, so that a search looking back as far as the
+// halfmove clock reaches finds no other game's positions. keepEarlier 1 re-anchors the game
+// where it stands (the edit dialogue, a change of the side to move): the earlier plies stay.
+void startGameRecord(const Position& position, int firstPly, int keepEarlier);

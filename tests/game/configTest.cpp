@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "book/book.h"
+#include "eval/evaluate.h"
+#include "game/config.h"
+#include "game/gameControl.h"
+#include "search/hashTables.h"
+#include "tests/board/boardTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory that stands for the program's directory while a case runs.
+class ConfigurationFile : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string made = makeScratchDirectory("falconteConfig");
+        ASSERT_FALSE(made.empty());
+        directory = made;
+        savedDir = programDir;
+        std::snprintf(programDir, sizeof programDir, "%s/", made.c_str());
+        playingStyle = 1;
+        std::strcpy(startBookName, "Start.obk");
+        std::strcpy(eliteBookName, "Elite.obk");
+        ASSERT_EQ(setHashSize(1), 1);
+        oneMegabyteEntries = transpositionEntries;
+    }
+    void TearDown() override {
+        std::snprintf(programDir, sizeof programDir, "%s", savedDir.c_str());
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+        playingStyle = 1;
+        std::strcpy(startBookName, "Start.obk");
+        std::strcpy(eliteBookName, "Elite.obk");
+        setHashSize(8);
+    }
+    void write(const fs::path& path, const std::string& text) {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    // Reads the configuration and returns what it printed.
+    std::string read() {
+        testing::internal::CaptureStdout();
+        readConfiguration();
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+    // Table entries for a hash budget, as setHashSize gives them.
+    uint32_t entriesFor(int megabytes) {
+        uint32_t now = transpositionEntries;
+        setHashSize(megabytes);
+        uint32_t entries = transpositionEntries;
+        (void)now;
+        return entries;
+    }
+
+    fs::path directory;
+    std::string savedDir;
+    uint32_t oneMegabyteEntries = 0;
+};
+
+struct ConfigCase {
+    const char* name;
+    std::string text;
+    int style;
+    const char* startBook;
+    const char* eliteBook;
+    int hashMegabytes;  // 0: the tables keep their size
+};
+
+const std::string LONG_NAME(150, 'n');
+
+const ConfigCase configCases[] = {
+    {"TypicalFile",
+     "# Falconte\nSTILE 2\nBOOK_Start mine.obk\nBOOK_Elite best.obk\nTABELLA_HASH 2\n", 2,
+     "mine.obk", "best.obk", 2},
+    {"OnlyHash", "TABELLA_HASH 4\n", 1, "Start.obk", "Elite.obk", 4},
+    {"StyleThreeBecomesOne", "STILE 3\n", 1, "Start.obk", "Elite.obk", 0},
+    {"StyleZeroBecomesOne", "STILE 0\n", 1, "Start.obk", "Elite.obk", 0},
+    {"HashThenCommentOnOneLine", "TABELLA_HASH 2 # STILE 2\nBOOK_Elite e.obk\n", 1, "Start.obk",
+     "e.obk", 2},
+    {"HashValueThenKeyOnSameLine", "TABELLA_HASH 2 STILE 2\n", 2, "Start.obk", "Elite.obk", 2},
+    {"BookNameTakesOneWordRestSkipped", "BOOK_Start a.obk STILE 2\nBOOK_Elite b.obk\n", 1, "a.obk",
+     "b.obk", 0},
+    {"UnknownKeySkipsItsLine", "FOO STILE 2\nSTILE 2\n", 2, "Start.obk", "Elite.obk", 0},
+    {"KeysAreCaseSensitive", "stile 2\nStile 2\n", 1, "Start.obk", "Elite.obk", 0},
+    {"EmptyFile", "", 1, "Start.obk", "Elite.obk", 0},
+    {"UnreadableNumberStopsReading", "STILE x\nBOOK_Start a.obk\n", 1, "Start.obk", "Elite.obk", 0},
+    {"SettingsBeforeBadNumberStay", "STILE 2\nTABELLA_HASH lots\nBOOK_Start a.obk\n", 2,
+     "Start.obk", "Elite.obk", 0},
+    {"HashOutOfRangeKeepsTables", "TABELLA_HASH 99999\nSTILE 2\n", 2, "Start.obk", "Elite.obk", 0},
+    {"LongBookNameCut", "BOOK_Start " + LONG_NAME + "\n", 1, "", "Elite.obk", 0},
+    {"KeyAtEndOfFileWithoutValue", "STILE 2\nBOOK_Elite", 2, "Start.obk", "Elite.obk", 0},
+    {"CommentWordMidLine", "STILE 2 #x\n#STILE 1\nBOOK_Start c.obk", 2, "c.obk", "Elite.obk", 0},
+};
+
+class ConfigurationKeys : public ConfigurationFile,
+                          public testing::WithParamInterface<ConfigCase> {};
+
+TEST_P(ConfigurationKeys, SetTheSettings) {
+    const ConfigCase& c = GetParam();
+    write(directory / "Falconte.cfg", c.text);
+    EXPECT_EQ(read(), "");
+    EXPECT_EQ(playingStyle, c.style);
+    std::string expectedStart = c.startBook[0] ? c.startBook : LONG_NAME.substr(0, 99);
+    EXPECT_EQ(std::string(startBookName), expectedStart);
+    EXPECT_EQ(std::string(eliteBookName), c.eliteBook);
+    uint32_t entries = transpositionEntries;
+    if (c.hashMegabytes == 0)
+        EXPECT_EQ(entries, oneMegabyteEntries);
+    else
+        EXPECT_EQ(entries, entriesFor(c.hashMegabytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuration, ConfigurationKeys, testing::ValuesIn(configCases),
+                         caseName<ConfigCase>);
+
+// Read from an empty current directory; the build puts a settings file beside the tests.
+TEST_F(ConfigurationFile, MissingEverywhereReportedWithoutLineEnd) {
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    fs::current_path(directory / "cwd");
+    std::string output = read();
+    fs::current_path(previous);
+    EXPECT_EQ(output, "Errore(manca il file Falconte.cfg)");
+    EXPECT_EQ(playingStyle, 1);
+    EXPECT_STREQ(startBookName, "Start.obk");
+}
+
+// An interface reads whole lines: the message must not swallow the engine's next one.
+TEST_F(ConfigurationFile, MissingReportedOnALineOfItsOwnInXboardMode) {
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    fs::current_path(directory / "cwd");
+    xboardMode = 1;
+    std::string output = read();
+    xboardMode = 0;
+    fs::current_path(previous);
+    EXPECT_EQ(output, "Errore(manca il file Falconte.cfg)\n");
+}
+
+TEST_F(ConfigurationFile, CurrentDirectoryWhenNotNextToProgram) {
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    write(directory / "cwd" / "Falconte.cfg", "STILE 2\n");
+    fs::current_path(directory / "cwd");
+    std::string output = read();
+    fs::current_path(previous);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(playingStyle, 2);
+}
+
+TEST_F(ConfigurationFile, ProgramDirectoryComesFirst) {
+    fs::path previous = fs::current_path();
+    fs::create_directory(directory / "cwd");
+    write(directory / "cwd" / "Falconte.cfg", "STILE 1\n");
+    write(directory / "Falconte.cfg", "STILE 2\n");
+    fs::current_path(directory / "cwd");
+    std::string output = read();
+    fs::current_path(previous);
+    EXPECT_EQ(output, "");
+    EXPECT_EQ(playingStyle, 2);
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+// The real program over pipes, as an interface runs it: a copy of the binary in a directory of
+// its own, a session written to its standard input, everything it prints compared.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/board/boardTestSupport.h"
+#include "tests/support/programTexts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// In a session's input: wait until the program ponders (it has printed "Hint: " and the move it
+// expects), let it think PONDER_SECONDS, then send the rest, in which HINT stands for that move.
+const std::string PONDER = "{PONDER}";
+const std::string HINT = "{HINT}";
+constexpr double PONDER_SECONDS = 2.5;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+// A scratch directory holding a copy of the program; removed with the object.
+class ProgramCopy {
+public:
+    ProgramCopy() {
+        char pattern[] = "/tmp/falconteSessionXXXXXX";
+        const char* made = mkdtemp(pattern);
+        directory = made ? made : "";
+        fs::create_directory(directory / "bin");
+        fs::create_directory(directory / "work");
+        fs::copy_file(FALCONTE_BINARY, directory / "bin" / "falconte");
+    }
+    ~ProgramCopy() {
+        std::error_code ignored;
+        fs::remove_all(directory, ignored);
+    }
+
+    // Runs the program with the arguments, from the working directory (cwd, relative to the
+    // scratch directory), the program named by invocation (relative to cwd, or a bare name
+    // found through PATH). Returns what it printed; exitCode receives its exit status.
+    std::string run(const std::string& arguments, const std::string& input,
+                    const std::string& cwd = "work",
+                    const std::string& invocation = "../bin/falconte", int* exitCode = nullptr) {
+        writeFile(directory / "input", input);
+        std::string command = "cd '" + (directory / cwd).string() + "' && PATH='" +
+                              (directory / "bin").string() + ":/usr/bin:/bin' timeout 60 " +
+                              invocation + " " + arguments + " < ../input > ../output 2>&1";
+        int status = std::system(command.c_str());
+        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return readFile(directory / "output");
+    }
+
+    // As run, from "work" by "../bin/falconte", with the input written in two parts around
+    // PONDER: the second only once the program ponders, and with HINT replaced by its hint.
+    std::string runPondering(const std::string& arguments, const std::string& input,
+                             int* exitCode) {
+        const std::size_t pause = input.find(PONDER);
+        std::string first = input.substr(0, pause);
+        std::string rest = input.substr(pause + PONDER.size());
+        std::vector<std::string> words;
+        std::istringstream split(arguments);
+        for (std::string word; split >> word;) words.push_back(word);
+
+        int toProgram[2], fromProgram[2];
+        if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) return "<no pipe>";
+        pid_t child = fork();
+        if (child < 0) return "<no fork>";
+        if (child == 0) {
+            dup2(toProgram[0], STDIN_FILENO);
+            dup2(fromProgram[1], STDOUT_FILENO);
+            dup2(fromProgram[1], STDERR_FILENO);
+            close(toProgram[0]);
+            close(toProgram[1]);
+            close(fromProgram[0]);
+            close(fromProgram[1]);
+            if (chdir((directory / "work").c_str()) != 0) _exit(126);
+            std::vector<char*> argv{const_cast<char*>("../bin/falconte")};
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execv("../bin/falconte", argv.data());
+            _exit(127);
+        }
+        close(toProgram[0]);
+        close(fromProgram[1]);
+        // A program that has died fails the case through its output, not the tests by SIGPIPE.
+        std::signal(SIGPIPE, SIG_IGN);
+        // Writes never block for long: the program reads its input while it thinks.
+        auto send = [&](const std::string& text) {
+            if (write(toProgram[1], text.data(), text.size()) != ssize_t(text.size()))
+                ADD_FAILURE() << "input not written";
+        };
+        std::string output;
+        // Reads what the program prints until until(output) holds, the output ends or a minute
+        // has passed; false unless until held.
+        auto readUntil = [&](auto until) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!until(output)) {
+                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (left.count() <= 0) return false;
+                pollfd waiting{fromProgram[0], POLLIN, 0};
+                if (poll(&waiting, 1, int(left.count())) <= 0) continue;
+                char chunk[4096];
+                ssize_t got = read(fromProgram[0], chunk, sizeof chunk);
+                if (got <= 0) return false;
+                output.append(chunk, std::size_t(got));
+            }
+            return true;
+        };
+
+        send(first);
+        std::string hint;
+        auto hintLine = [&](const std::string& text) {
+            std::size_t start = text.find("Hint: ");
+            if (start == std::string::npos || (start > 0 && text[start - 1] != '\n')) return false;
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) return false;
+            hint = text.substr(start + 6, end - start - 6);
+            return true;
+        };
+        if (readUntil(hintLine)) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(PONDER_SECONDS));
+            for (std::size_t at; (at = rest.find(HINT)) != std::string::npos;)
+                rest.replace(at, HINT.size(), hint);
+            send(rest);
+        } else {
+            ADD_FAILURE() << "the program did not ponder";
+        }
+        close(toProgram[1]);
+        readUntil([](const std::string&) { return false; });
+        close(fromProgram[0]);
+        int status = 0;
+        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
+            if (waited == 100) kill(child, SIGKILL);  // ten seconds after its output: hung
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    }
+
+    fs::path directory;
+};
+
+// EXACT: the whole output. PATTERN: the whole output against a pattern (below). THINKING: the
+// same after the thinking lines and the fail marks "++" and "--" are taken out.
+enum Match { EXACT, PATTERN, THINKING };
+
+// The output without its thinking lines (two blanks, then the depth) and fail marks.
+std::string withoutThinking(const std::string& text) {
+    std::string kept;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(start, end - start);
+        start = end;
+        bool thinking = line.rfind("  ", 0) == 0 && line.size() > 3 &&
+                        (std::isdigit(static_cast<unsigned char>(line[2])) ||
+                         std::isdigit(static_cast<unsigned char>(line[3])));
+        if (!thinking && line != "++\n" && line != "--\n") kept += line;
+    }
+    return kept;
+}
+
+// A pattern is literal text in which each "{MOVE}" stands for one move in the program's notation.
+int matchesPattern(const std::string& text, const std::string& pattern) {
+    const std::string placeholder = "{MOVE}";
+    const std::string moveCharacters = "abcdefgh12345678NBRQKOx=+#-";
+    std::size_t t = 0;
+    std::size_t p = 0;
+    while (p < pattern.size()) {
+        if (pattern.compare(p, placeholder.size(), placeholder) == 0) {
+            std::size_t start = t;
+            while (t < text.size() && moveCharacters.find(text[t]) != std::string::npos) ++t;
+            if (t == start) return 0;
+            p += placeholder.size();
+        } else {
+            if (t >= text.size() || text[t] != pattern[p]) return 0;
+            ++t;
+            ++p;
+        }
+    }
+    return t == text.size();
+}
+
+struct SessionCase {
+    const char* name;
+    const char* arguments;
+    std::string input;
+    Match match;
+    std::string expected;  // the whole output, or a pattern for all of it
+};
+
+const SessionCase sessionCases[] = {
+    {"ConsoleBanner", "", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"XboardArgumentNoBanner", "xboard", "quit\n", EXACT, NO_CONFIG_LINE},
+    {"XboardCommandAfterBanner", "", "xboard\nquit\n", EXACT, NO_CONFIG + BANNER},
+    {"XboardWithHash", "xboard hash 16", "quit\n", EXACT, NO_CONFIG_LINE},
+    {"HashThenXboardNotRecognised", "hash 8 xboard", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"HashWithoutSize", "hash", "quit\n", EXACT, NO_CONFIG + BANNER},
+    {"HashWithBadSize", "xboard hash lots", "quit\n", EXACT, NO_CONFIG_LINE},
+    {"EndOfInputQuits", "xboard", "force\ne2e4\n", EXACT, NO_CONFIG_LINE},
+    {"EmptyInputQuits", "xboard", "", EXACT, NO_CONFIG_LINE},
+    {"ProtoverAnswer", "xboard", "xboard\nprotover 2\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[protover]\nErrore[2]\n"},
+    {"ForceModeBlackMates", "xboard", "new\nforce\nf2f3\ne7e5\ng2g4\nd8h4\nquit\n", EXACT,
+     NO_CONFIG_LINE + "0-1 {Vince il Nero}\n"},
+    {"ForceModeWhiteMates", "xboard", "force e2e4 e7e5 f1c4 b8c6 d1h5 g8f6 h5f7 quit", EXACT,
+     NO_CONFIG_LINE + "1-0 {Vince il Bianco}\n"},
+    {"ForceModeStalemate", "xboard", "setboard k7/8/8/8/3Q4/8/8/4K3 w - -\nforce\nd4b6\nquit\n",
+     EXACT, NO_CONFIG_LINE + "1/2-1/2 {Stallo!}\n"},
+    {"ForceModeRepetition", "xboard", "force g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 quit", EXACT,
+     NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
+    {"UndoAndRemove", "xboard", "force e2e4 e7e5 undo e7e6 remove e2e4 undo undo d2d4 quit", EXACT,
+     NO_CONFIG_LINE},
+    {"UndoShowsInTheNextMove", "xboard", "force e2e4 e7e5 undo e2e4 quit", EXACT,
+     NO_CONFIG_LINE + "Errore[e2e4]\n"},
+    {"SetboardRefused", "xboard", "setboard 8/8/8/8/8/8/8/4K3 w - -\nforce\ne2e4\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore(posizione non valida)\n"},
+    {"EditThenMate", "xboard", "force\nedit\n#\nKg6\nQb1\nc\nKh8\n.\nb1b8\nquit\n", EXACT,
+     NO_CONFIG_LINE + "1-0 {Vince il Bianco}\n"},
+    {"EditRefused", "xboard", "edit # Ke1 . force e2e4 quit", EXACT,
+     NO_CONFIG_LINE + "Errore(posizione non valida)\n"},
+    {"EndOfInputInsideEdit", "xboard", "edit # Ke1", EXACT, NO_CONFIG_LINE},
+    {"EndOfInputInsideMakebook", "xboard", "makebook\ngames.pgn\n", EXACT,
+     NO_CONFIG_LINE + " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "},
+    {"MakebookWithoutFileThenPlayOn", "xboard",
+     "makebook nofile.pgn s out.obk force e2e4 e2e4 quit", EXACT,
+     NO_CONFIG_LINE +
+         " Inserire il nome del file di testo :  Si tratta del primo libro ? (s/n): "
+         " Inserire il nome del Libro da creare:  Creazione del libro in corso.... attendere "
+         "prego...\nFile non trovato !\nErrore[e2e4]\n"},
+    {"LevelAndTimeLeaveNoWords", "xboard",
+     "level 40 0:30 0\nlevel 0 1 0.5\ntime 750\notim 800\nquit\n", EXACT, NO_CONFIG_LINE},
+    {"BadArgumentsAnsweredWordByWord", "xboard", "time abc\nlevel x 5 0\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[abc]\nErrore[x]\nErrore[5]\nErrore[0]\n"},
+    {"UnknownWordAndIllegalMove", "xboard", "hello e2e5 quit", EXACT,
+     NO_CONFIG_LINE + "Errore[hello]\nErrore[e2e5]\n"},
+    {"EngineWithoutMoveAsksForReset", "xboard", "setboard k7/8/1Q6/8/8/8/8/4K3 b - -\ngo\nquit\n",
+     EXACT, NO_CONFIG_LINE + "Errore - resettare prego"},
+    {"EngineAnswersAsBlackInXboard", "xboard", "new\nnoponder\nlevel 0 0:02 0\ne2e4\nquit\n",
+     PATTERN, NO_CONFIG_LINE + "1. ... {MOVE}\n"},
+    {"EngineWhiteInXboardUsesDots", "xboard", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
+     NO_CONFIG_LINE + "1. ... {MOVE}\n"},
+    {"EngineWhiteInConsole", "", "noponder\nlevel 0 0:02 0\ngo\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. {MOVE}\n"},
+    {"EngineBlackAfterBlackCommandIsMoveZero", "", "noponder\nlevel 0 0:02 0\nblack\ngo\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "0. ... {MOVE}\n"},
+    {"EngineMatesAndStops", "xboard",
+     "level 0 0:02 0\nsetboard 7k/8/6K1/8/8/8/8/1Q6 w - -\ngo\nquit\n", PATTERN,
+     NO_CONFIG_LINE + "1. ... Q{MOVE}\n1-0 {Vince il Bianco}\n"},
+    // In a console the engine's search is not cut short by the words already waiting.
+    {"HintAfterEngineMove", "", "new\nnoponder\nlevel 0 0:03 0\ne2e4\nhint\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\nSuggerisco: {MOVE}\n"},
+    {"HintWithoutAnythingPrintsNothing", "xboard", "bk\nhint\nquit\n", EXACT, NO_CONFIG_LINE},
+
+    // A real game's board of 63 characters, the white king among the last ones.
+    {"SetboardReadsTheWholeBoard", "xboard",
+     "setboard 1n1rkb1r/1p1b4/1q1pp2p/N1p2pp1/1nQ1P2P/P1PP1P2/1P2N1P1/R1BB1K1R w - -\n"
+     "force\nf1g1\nquit\n",
+     EXACT, NO_CONFIG_LINE},
+
+    // An edited position has every castling right whose king and rook stand at home.
+    {"EditGrantsCastlingAtHome", "xboard",
+     "force\nedit\n#\nKe1\nRa1\nRh2\nc\nKe8\nRh8\n.\ne1g1\ne1c1\ne8g8\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[e1g1]\n"},
+
+    // The two counters of a full position text, when they follow on its line.
+    {"SetboardTakesTheHalfmoveClock", "xboard",
+     "setboard 8/8/8/4k3/8/8/4P3/4K3 w - - 99 60\nforce\ne1d1\nquit\n", EXACT,
+     NO_CONFIG_LINE + "1/2-1/2 {Regola delle 50 mosse}\n"},
+    {"SetboardTakesTheMoveNumber", "xboard",
+     "noponder\nlevel 0 0:02 0\nsetboard 4k3/8/8/8/8/8/4P3/4K3 b - - 0 23\ngo\nquit\n", PATTERN,
+     NO_CONFIG_LINE + "23. ... {MOVE}\n"},
+    {"SetboardCountersOnALaterLineAreWords", "xboard",
+     "setboard 8/8/8/4k3/8/8/4P3/4K3 w - -\n99 60\nforce\ne1d1\nquit\n", EXACT,
+     NO_CONFIG_LINE + "Errore[99]\nErrore[60]\n"},
+
+    // After a change of the side to move the record starts from the position as it then stood.
+    {"UndoAfterBlackTakesBackOnePly", "",
+     "new\ntime 100\nblack\ne7e5\nundo\nforce\nd2d4\ne5d4\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "2. {MOVE}\n"},
+    {"RemoveAfterWhiteLeavesTheUserWhite", "",
+     "new\ntime 100\nforce\ne2e4\nwhite\nd2d4\nremove\nforce\nd2d4\nd7d5\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\n"},
+    {"RepetitionCountedFromTheSideChange", "xboard",
+     "black force g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1 quit", EXACT,
+     NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
+
+    // What a search leaves behind belongs to its position. Here the engine ponders on the pawn's
+    // advance; the position is then replaced by one where that advance is played again but the
+    // king's answers found while pondering run into the rooks, and only Kg7 is legal.
+    {"PonderResultForgottenAfterEdit", "xboard",
+     "post\ntime 300\nsetboard 7k/8/8/8/8/8/P7/4K3 b - -\ngo\n" + PONDER +
+         "edit\n#\nKe1\nPa2\nRf1\nRh1\nc\nKg8\n.\n" + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... {MOVE}\nHint: {MOVE}\n2. ... Kg7\n"},
+    // The engine's mate in two, Re1+ Nd1 Rxd1#, leaves Nd1 as the expected reply; in the next
+    // position that knight is pinned. Offered from the ponder result and from the last line.
+    {"HintForgottenAfterSetboard", "",
+     "time 100\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n"
+     "setboard 7k/8/8/8/3b4/8/5N2/6K1 w - -\nhint\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "1. ... Re1+\n"},
+    {"HintOfLastLineForgottenAfterSetboard", "",
+     "noponder\ntime 100\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n"
+     "setboard 7k/8/8/8/3b4/8/5N2/6K1 w - -\nhint\nquit\n",
+     PATTERN, NO_CONFIG + BANNER + "1. ... Re1+\n"},
+    // The old game's expected pawn move is legal in the new one, but it is no hint there.
+    {"HintForgottenAfterNew", "",
+     "time 100\nsetboard 7k/8/8/8/8/8/4P3/4K3 b - -\ngo\nnew\nhint\nquit\n", PATTERN,
+     NO_CONFIG + BANNER + "1. ... {MOVE}\n"},
+};
+
+class Session : public testing::TestWithParam<SessionCase> {};
+
+TEST_P(Session, PrintsWhatAnInterfaceExpects) {
+    const SessionCase& c = GetParam();
+    ProgramCopy program;
+    int exitCode = -1;
+    const std::string input = c.input;
+    std::string output =
+        input.find(PONDER) != std::string::npos
+            ? program.runPondering(c.arguments, input, &exitCode)
+            : program.run(c.arguments, input, "work", "../bin/falconte", &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    if (c.match == EXACT)
+        EXPECT_EQ(output, c.expected);
+    else
+        EXPECT_TRUE(
+            matchesPattern(c.match == THINKING ? withoutThinking(output) : output, c.expected))
+            << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocol, Session, testing::ValuesIn(sessionCases), caseName<SessionCase>);
+
+// ---- The configuration file as the program finds it --------------------------------------
+
+TEST(SessionConfiguration, FoundNextToTheProgramFromAnotherDirectory) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "# settings\nSTILE 2\n");
+    EXPECT_EQ(program.run("xboard", "quit\n"), "");
+}
+
+TEST(SessionConfiguration, FoundInTheCurrentDirectory) {
+    ProgramCopy program;
+    writeFile(program.directory / "work" / "Falconte.cfg", "TABELLA_HASH 2\n");
+    EXPECT_EQ(program.run("xboard", "quit\n"), "");
+}
+
+TEST(SessionConfiguration, FoundNextToTheProgramFoundThroughPath) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    EXPECT_EQ(program.run("xboard", "quit\n", "work", "falconte"), "");
+}
+
+// The installed layout: the program, its settings and book in one folder, a link to it elsewhere
+// called by its full path.
+TEST(SessionConfiguration, FoundNextToTheProgramBehindALink) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    fs::create_directory(program.directory / "links");
+    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
+    EXPECT_EQ(program.run("xboard", "quit\n", "work", "../links/falconte"), "");
+}
+
+// Settings beside a link of the user's come before those beside the program; a book they name
+// is looked for beside the link, then beside the program. The book shows which file was read:
+// with it the first position has a hint.
+TEST(SessionConfiguration, BesideTheLinkBeforeBesideTheProgram) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg", "BOOK_Start missing.obk\n");
+    fs::create_directory(program.directory / "links");
+    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
+    writeFile(program.directory / "links" / "Falconte.cfg", "BOOK_Start linked.obk\n");
+    const fs::path book = fs::path(FALCONTE_SOURCE_DIR) / "book" / "Start.obk";
+    ASSERT_TRUE(fs::exists(book));
+
+    fs::copy_file(book, program.directory / "links" / "linked.obk");
+    std::string output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
+
+    fs::rename(program.directory / "links" / "linked.obk",
+               program.directory / "bin" / "linked.obk");
+    output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
+}
+
+TEST(SessionConfiguration, BrokenFileStillStarts) {
+    ProgramCopy program;
+    writeFile(program.directory / "bin" / "Falconte.cfg",
+              "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff");
+    EXPECT_EQ(program.run("xboard", "force e2e4 quit\n"), "");
+}
+
+// SIGINT, as xboard sends before each command while the engine may think, does not end it.
+TEST(SessionSignals, InterruptIsIgnored) {
+    ProgramCopy program;
+    int toProgram[2];
+    ASSERT_EQ(pipe(toProgram), 0);
+    std::string outputPath = (program.directory / "output").string();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* output = std::fopen(outputPath.c_str(), "w");
+        if (output == nullptr) _exit(126);
+        dup2(toProgram[0], STDIN_FILENO);
+        dup2(fileno(output), STDOUT_FILENO);
+        close(toProgram[0]);
+        close(toProgram[1]);
+        // Away from the build folder, whose settings file the program would read.
+        if (chdir((program.directory / "work").c_str()) != 0) _exit(126);
+        std::string binary = (program.directory / "bin" / "falconte").string();
+        execl(binary.c_str(), binary.c_str(), "xboard", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toProgram[0]);
+    auto send = [&](const std::string& text) {
+        ASSERT_EQ(write(toProgram[1], text.data(), text.size()), ssize_t(text.size()));
+    };
+    send("force\n");
+    usleep(500000);  // past start-up, waiting for its next word
+    kill(child, SIGINT);
+    usleep(100000);
+    send("f2f3 e7e5 g2g4 d8h4\nquit\n");
+    close(toProgram[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFile(program.directory / "output"), NO_CONFIG_LINE + "0-1 {Vince il Nero}\n");
+}
+
+}  // namespace

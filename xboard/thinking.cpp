@@ -1,0 +1,77 @@
+#include "xboard/thinking.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "board/makeMove.h"
+#include "board/moveGen.h"
+#include "board/moveText.h"
+#include "game/gameControl.h"
+#include "search/alphaBeta.h"
+#include "search/quiescence.h"
+#include "system/clock.h"
+#include "system/inputPolling.h"
+
+namespace {
+
+constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
+
+// A root fail high or fail low is a short mark instead of a line.
+void reportThinking(const SearchReport& report) {
+    if (report.bound != 0) {
+        std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
+        std::fflush(stdout);
+        return;
+    }
+    printThinking(report.score, report.start, report.nodes, report.iteration);
+}
+
+// The reply a ponder search starts from, shown as xboard's hint.
+void reportPonderReply(const Position& position, Move reply) {
+    if (!postThinking) return;
+    char text[8];
+    formatMove(position, reply, text);
+    std::printf("Hint: %s\n", text);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
+    // The variation starts at the search's root: after the predicted move while pondering
+    Position position = currentPosition;
+    if (pondering) makeLegalMove(position, ponderMove);
+    int32_t elapsed = clockElapsed(start, readClock());
+
+    std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
+    std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);
+
+    const Move* line = pvTable[0];
+    int k = 0;
+    if (position.sideToMove == BLACK && line[0] != 0) {
+        std::fputs(" 1. ...", stdout);
+        k = 1;
+    }
+    for (int i = 0; line[i] != 0 && k < MAX_PRINTED_PLIES; ++i) {
+        // A move left over from another line may not even belong to this position
+        Position next = position;
+        if (!makeLegalMove(next, line[i])) break;
+        char text[8];
+        formatMove(position, line[i], text);
+        position = next;
+        if (k % 2 == 0) std::printf(" %i.", k / 2 + 1);
+        std::printf(" %s", text);
+        ++k;
+    }
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+// Input waiting ends a search, so the first iteration, which must leave a move to play, is not
+// polled.
+int inputPending() {
+    if (pondering == 0 && analyseMode == 0 && xboardMode == 0) return 0;
+    return wordWaiting();
+}
+
+const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending, [] { return 0; }};
