@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "book/book.h"
@@ -59,7 +60,19 @@ void skipRestOfLine(std::FILE* file) {
     if (c != '\n' && c != EOF) std::ungetc(c, file);
 }
 
+// Notepad saves a file as UTF-8 with a byte-order mark in front; it is no part of the first word,
+// which would otherwise be no key and take its line with it.
+void skipByteOrderMark(std::FILE* file) {
+    for (int expected : {0xEF, 0xBB, 0xBF}) {
+        if (std::fgetc(file) != expected) {
+            std::rewind(file);
+            return;
+        }
+    }
+}
+
 void readSettings(std::FILE* file) {
+    skipByteOrderMark(file);
     char word[100];
     while (readFileWord(file, word, sizeof word)) {
         if (word[0] == '#') {

@@ -99,6 +99,15 @@ const ConfigCase configCases[] = {
     {"LongBookNameCut", "BOOK_Start " + LONG_NAME + "\n", 1, "", "Elite.obk", 0},
     {"KeyAtEndOfFileWithoutValue", "STILE 2\nBOOK_Elite", 2, "Start.obk", "Elite.obk", 0},
     {"CommentWordMidLine", "STILE 2 #x\n#STILE 1\nBOOK_Start c.obk", 2, "c.obk", "Elite.obk", 0},
+    // Notepad's UTF-8 files begin with a byte-order mark; the first line's setting still counts.
+    {"ByteOrderMarkBeforeFirstKey", "\xEF\xBB\xBFSTILE 2\r\nTABELLA_HASH 2\r\n", 2, "Start.obk",
+     "Elite.obk", 2},
+    {"ByteOrderMarkBeforeComment", "\xEF\xBB\xBF# Falconte\r\nSTILE 2\r\n", 2, "Start.obk",
+     "Elite.obk", 0},
+    {"ByteOrderMarkOnlyFile", "\xEF\xBB\xBF", 1, "Start.obk", "Elite.obk", 0},
+    // Only the whole mark is skipped: a part of one is the start of an unknown word.
+    {"PartOfAByteOrderMarkIsAWord", "\xEF\xBBSTILE 2\nBOOK_Start d.obk\n", 1, "d.obk",
+     "Elite.obk", 0},
 };
 
 class ConfigurationKeys : public ConfigurationFile,
