@@ -1,5 +1,6 @@
 // The entry point: start-up in its fixed order, then the front end that the argument or the first
 // word chooses, the xboard/console program or UCI.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,6 +76,11 @@ void startUp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // For package tools and users: the version alone, before anything is set up or read.
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Falconte %s\n", FALCONTE_VERSION);
+        return 0;
+    }
     // The search benchmark of engine-testing tools: no session at all.
     if (argc > 1 && std::strcmp(argv[1], "bench") == 0) return benchMain(argc, argv);
     startUp(argc, argv);

@@ -26,7 +26,7 @@ const char* const COMMANDS[] = {"uci",      "debug",      "isready",  "setoption
                                 "stop",     "ponderhit",  "quit"};
 
 void handshake() {
-    sendLine("id name Falconte 4");
+    sendLine("id name Falconte " FALCONTE_VERSION);
     sendLine("id author the Falconte developers");
     printOptions();
     sendLine("uciok");

@@ -215,6 +215,8 @@ struct SessionCase {
 
 const SessionCase sessionCases[] = {
     {"ConsoleBanner", "", "quit\n", EXACT, NO_CONFIG + BANNER},
+    // The version alone, for package tools: no settings read, no session, no input taken.
+    {"VersionAndNothingElse", "--version", "go\nquit\n", EXACT, "Falconte " FALCONTE_VERSION "\n"},
     {"XboardArgumentNoBanner", "xboard", "quit\n", EXACT, NO_CONFIG_LINE},
     {"XboardCommandAfterBanner", "", "xboard\nquit\n", EXACT, NO_CONFIG + BANNER},
     {"XboardWithHash", "xboard hash 16", "quit\n", EXACT, NO_CONFIG_LINE},
