@@ -29,7 +29,8 @@ e2e: build
 	sh tools/e2e/run.sh
 
 # Installs under $(PREFIX) (DESTDIR is honoured): the program with its settings and book in
-# lib/falconte, a link in bin, the manual page in share/man/man6.
+# lib/falconte, a link in bin, the manual page in share/man/man6, the licences in
+# share/doc/falconte, and xboard's plugin file and logo in share/games/plugins.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
