@@ -4,7 +4,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench e2e install fuzz clean format format-check
+.PHONY: all build run test bench e2e install deb fuzz clean format format-check
 .PHONY: windows windows-dist windows-test
 
 all: build
@@ -33,6 +33,16 @@ e2e: build
 # share/doc/falconte, and xboard's plugin file and logo in share/games/plugins.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package build-deb/falconte_<version>_amd64.deb, made by CPack from a build laid out
+# as Debian lays out games (/usr/games/falconte, the settings in /etc/falconte); dpkg-dev's
+# dpkg-shlibdeps (installed when missing) finds the libraries it depends on.
+deb:
+	sh tools/windows/need.sh dpkg-dev
+	cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DFALCONTE_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DFALCONTE_DEBIAN_LAYOUT=ON
+	cmake --build build-deb -j $(JOBS)
+	cd build-deb && cpack
 
 # The command interpreter, then the UCI front end, under libFuzzer and sanitizers (needs clang),
 # FUZZ_SECONDS each; new inputs go to build-fuzz/corpus and build-fuzz/uciCorpus, the small seed
@@ -75,4 +85,4 @@ format-check:
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf build build-asan build-fuzz $(WINDOWS_BUILD)
+	rm -rf build build-asan build-deb build-fuzz $(WINDOWS_BUILD)

@@ -9,7 +9,7 @@ for package in "$@"; do
 done
 [ -n "$missing" ] || exit 0
 if [ "$(id -u)" -ne 0 ]; then
-    echo "the Windows build needs$missing; install them (apt-get install$missing) or run as root" >&2
+    echo "this build needs$missing; install them (apt-get install$missing) or run as root" >&2
     exit 1
 fi
 echo "installing$missing"
