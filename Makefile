@@ -4,7 +4,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench e2e install deb fuzz clean format format-check
+.PHONY: all build run test bench e2e install deb package-test fuzz clean format format-check
 .PHONY: windows windows-dist windows-test
 
 all: build
@@ -43,6 +43,11 @@ deb:
 	  -DCMAKE_INSTALL_PREFIX=/usr -DFALCONTE_DEBIAN_LAYOUT=ON
 	cmake --build build-deb -j $(JOBS)
 	cd build-deb && cpack
+
+# The package as a user meets it: lintian, dpkg -i, the command and its manual page, xboard adding
+# it to its engines by itself and playing a game with it, dpkg -r (as root; installs what it needs).
+package-test: deb
+	sh tools/e2e/package.sh build-deb
 
 # The command interpreter, then the UCI front end, under libFuzzer and sanitizers (needs clang),
 # FUZZ_SECONDS each; new inputs go to build-fuzz/corpus and build-fuzz/uciCorpus, the small seed
