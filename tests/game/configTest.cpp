@@ -106,8 +106,8 @@ const ConfigCase configCases[] = {
      "Elite.obk", 0},
     {"ByteOrderMarkOnlyFile", "\xEF\xBB\xBF", 1, "Start.obk", "Elite.obk", 0},
     // Only the whole mark is skipped: a part of one is the start of an unknown word.
-    {"PartOfAByteOrderMarkIsAWord", "\xEF\xBBSTILE 2\nBOOK_Start d.obk\n", 1, "d.obk",
-     "Elite.obk", 0},
+    {"PartOfAByteOrderMarkIsAWord", "\xEF\xBBSTILE 2\nBOOK_Start d.obk\n", 1, "d.obk", "Elite.obk",
+     0},
 };
 
 class ConfigurationKeys : public ConfigurationFile,

@@ -18,7 +18,8 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
                       const std::string& ownBook = "true", const std::string& style = "1",
                       const std::string& bookStart = "Start.obk",
                       const std::string& bookElite = "Elite.obk") {
-    return "id name Falconte " FALCONTE_VERSION "\n"
+    return "id name Falconte " FALCONTE_VERSION
+           "\n"
            "id author the Falconte developers\n"
            "option name Hash type spin default " +
            hash +
