@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "system/words.h"
 
@@ -34,12 +35,40 @@ int exhausted = 0;   // a read has met the end of input
 HANDLE standardInput = nullptr;
 int haveStandardInput = 0;
 
+int standardInputIsConsole = 0;  // a console's input, which holds key presses, not bytes
+
 HANDLE inputHandle() {
     if (!haveStandardInput) {
         standardInput = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode = 0;
+        standardInputIsConsole = GetConsoleMode(standardInput, &mode) != 0;
         haveStandardInput = 1;
     }
     return standardInput;
+}
+
+int inputIsConsole() {
+    inputHandle();
+    return standardInputIsConsole;
+}
+
+// Whether a console holds a whole typed line: among its waiting input events a press of the Enter
+// key. A console hands out its bytes only line by line, so reading then cannot block; before the
+// Enter key, what is typed is no word yet, just as a pipe shows nothing of a line until its end.
+int consoleLineWaiting() {
+    DWORD count = 0;
+    if (!GetNumberOfConsoleInputEvents(inputHandle(), &count) || count == 0) return 0;
+    std::vector<INPUT_RECORD> events(count);
+    DWORD peeked = 0;
+    if (!PeekConsoleInputA(inputHandle(), events.data(), count, &peeked)) return 0;
+    for (DWORD i = 0; i < peeked; ++i) {
+        const INPUT_RECORD& event = events[i];
+        if (event.EventType == KEY_EVENT && event.Event.KeyEvent.bKeyDown &&
+            (event.Event.KeyEvent.wVirtualKeyCode == VK_RETURN ||
+             event.Event.KeyEvent.uChar.AsciiChar == '\r'))
+            return 1;
+    }
+    return 0;
 }
 #endif
 
@@ -132,14 +161,18 @@ int bufferHoldsLine() { return inputBuffer.find('\n', readPosition) != std::stri
 void takeWaitingBytes() {
     if (endOfInput || fromText) return;
 #ifdef _WIN32
-    // Only a pipe can be asked how many bytes wait. A pipe whose writer has gone and a file are
-    // read at once, which cannot block; a console cannot be asked without blocking, so its lines
-    // wait until the search ends.
+    // A pipe is asked how many bytes wait, a console whether a typed line waits. A pipe whose
+    // writer has gone and a file are read at once, which cannot block; another character device
+    // cannot be asked without blocking, so its lines wait until the search ends.
     DWORD waiting = 0;
-    if (PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)
-            ? waiting > 0
-            : GetFileType(inputHandle()) != FILE_TYPE_CHAR)
-        fillBuffer();
+    int ready;
+    if (inputIsConsole())
+        ready = consoleLineWaiting();
+    else if (PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr))
+        ready = waiting > 0;
+    else
+        ready = GetFileType(inputHandle()) != FILE_TYPE_CHAR;
+    if (ready) fillBuffer();
 #else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     if (poll(&descriptor, 1, 0) > 0) fillBuffer();
@@ -161,11 +194,16 @@ int wordWaiting() {
     if (endOfInput) return 1;
     if (fromText) return 0;
 #ifdef _WIN32
-    // Only the number of bytes waiting is asked. The query fails for what is not a pipe (a
-    // console) and for a pipe whose writer has gone: either way the loop must get to read.
-    DWORD waiting = 0;
-    if (!PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)) return 1;
-    if (waiting == 0) return 0;
+    // A console is asked for a typed line. Of anything else only the number of bytes waiting is
+    // asked; the query fails for what is not a pipe (a file, no handle) and for a pipe whose
+    // writer has gone: either way the loop must get to read.
+    if (inputIsConsole()) {
+        if (!consoleLineWaiting()) return 0;
+    } else {
+        DWORD waiting = 0;
+        if (!PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)) return 1;
+        if (waiting == 0) return 0;
+    }
 #else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     int ready = poll(&descriptor, 1, 0);

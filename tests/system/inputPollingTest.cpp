@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/windows/consoleKeys.h"
 #else
 #include <unistd.h>
 #endif
@@ -191,6 +193,90 @@ TEST_F(PipeInput, WordSplitAcrossWritesReadWhole) {
     send("e4 ");
     EXPECT_EQ(nextWord(), "e2e4");
 }
+
+#ifdef _WIN32
+// ---- Typed in a Windows console ----------------------------------------------------------------
+
+// Standard input is the test program's console, typed into key by key as in cmd. A console
+// holds key presses, not bytes: a pipe's question about waiting bytes cannot see them.
+class ConsoleInput : public testing::Test {
+protected:
+    void SetUp() override {
+        console = consoleInput();
+        ASSERT_NE(console, nullptr) << "no console (under Wine a console needs a display)";
+        FlushConsoleInputBuffer(console);
+        savedInput = GetStdHandle(STD_INPUT_HANDLE);
+        ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, console));
+        useStandardInput();
+        resetGameControl();
+        xboardMode = 1;
+    }
+    void TearDown() override {
+        if (console != nullptr) FlushConsoleInputBuffer(console);
+        SetStdHandle(STD_INPUT_HANDLE, savedInput);
+        useStandardInput();
+        resetGameControl();
+    }
+    void type(const std::string& text) { ASSERT_TRUE(typeKeys(console, text)); }
+
+    HANDLE console = nullptr;
+    HANDLE savedInput = nullptr;
+};
+
+struct TypedCase {
+    const char* name;
+    const char* typed;  // '\r' is the Enter key
+    int pending;        // inputPending: a word has been typed and its line ended
+    int line;           // lineWaiting: a line has been ended
+    const char* word;   // what is read then, when a line was ended
+};
+
+const TypedCase typedCases[] = {
+    {"NothingTyped", "", 0, 0, nullptr},
+    {"WordWithoutEnterIsNoInputYet", "exi", 0, 0, nullptr},
+    {"ExitAndEnter", "exit\r", 1, 1, "exit"},
+    {"StopAndEnter", "stop\r", 1, 1, "stop"},
+    {"MoveNowAndEnter", "?\r", 1, 1, "?"},
+    {"BlanksBeforeTheWord", "  quit\r", 1, 1, "quit"},
+    // Like a line end left behind in a pipe, an empty line is no reason to stop a search.
+    {"EnterAloneIsNoWord", "\r", 0, 1, nullptr},
+};
+
+class TypedInConsole : public ConsoleInput, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedInConsole, IsNoticedOnceItsLineEnds) {
+    const TypedCase& c = GetParam();
+    type(c.typed);
+    EXPECT_EQ(inputPending(), c.pending);
+    EXPECT_EQ(inputPending(), c.pending);
+    EXPECT_EQ(lineWaiting(), c.line);
+    if (c.word != nullptr) {
+        EXPECT_EQ(nextWord(), c.word);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InputPolling, TypedInConsole, testing::ValuesIn(typedCases),
+                         caseName<TypedCase>);
+
+// The rest of a word typed while the first keys waited: noticed at the Enter key, read whole.
+TEST_F(ConsoleInput, WordFinishedLaterIsReadWhole) {
+    type("ex");
+    EXPECT_EQ(inputPending(), 0);
+    type("it\r");
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(nextWord(), "exit");
+    EXPECT_EQ(inputPending(), 0);
+}
+
+TEST_F(ConsoleInput, ConsolePlayIsNeverInterrupted) {
+    xboardMode = 0;
+    type("e2e4\r");
+    EXPECT_EQ(inputPending(), 0);
+    analyseMode = 1;
+    EXPECT_NE(inputPending(), 0);
+    EXPECT_EQ(nextWord(), "e2e4");
+}
+#endif
 
 // ---- Reading words and numbers from a text -------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
 #include "tests/support/programTexts.h"
+#include "tests/windows/consoleKeys.h"
 #include "tests/windows/pipedProgram.h"
 
 namespace {
@@ -327,6 +328,64 @@ TEST_F(EngineFolder, InputFromAFileEndsAnalysisAtOnce) {
     ASSERT_TRUE(program.started()) << program.error();
     EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
 }
+
+// ---- Typed in a console -----------------------------------------------------------------------
+
+// The program started in cmd, whose standard input is the console: what is typed during a search
+// are key presses, which a pipe's question about waiting bytes cannot see. A line typed while it
+// searches must end the search as the same line through a pipe does.
+struct TypedCase {
+    const char* name;
+    const char* arguments;
+    const char* start;   // typed first, to start the search ('\r' is the Enter key)
+    int uci;             // the search shows itself by UCI info lines, else by thinking lines
+    const char* typed;   // typed once the search has run four iterations
+    const char* answer;  // the start of the line that shows the search has ended
+};
+
+const TypedCase typedCases[] = {
+    {"ExitEndsAnalysis", "xboard", "post\ranalyze\r", 0, "exit\rhello\r", "Errore[hello]"},
+    {"MoveNowEndsTheEnginesThinking", "xboard", "post\rlevel 0 60 0\rgo\r", 0, "?\r", "1. ... "},
+    {"QuitEndsAnalysis", "xboard", "post\ranalyze\r", 0, "quit\r", nullptr},
+    {"StopEndsAnInfiniteUciSearch", "uci",
+     "uci\rsetoption name OwnBook value false\rposition startpos\rgo infinite\r", 1, "stop\r",
+     "bestmove "},
+};
+
+class ConsoleSession : public EngineFolder, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(ConsoleSession, TypedLineEndsTheSearch) {
+    const TypedCase& c = GetParam();
+    HANDLE console = consoleInput();
+    ASSERT_NE(console, nullptr) << "no console (under Wine a console needs a display)";
+    FlushConsoleInputBuffer(console);
+    besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
+    PipedProgram program(commandLine(c.arguments), work.string(), "", "CONIN$");
+    ASSERT_TRUE(program.started()) << program.error();
+    ASSERT_TRUE(typeKeys(console, c.start));
+    std::string line;
+    int iteration = 0;
+    while (iteration < 4 && program.readLine(line, REPLY_MS)) {
+        if (!c.uci)
+            iteration = thinkingIteration(line);
+        else if (line.rfind("info depth ", 0) == 0)
+            iteration = std::atoi(line.c_str() + 11);
+    }
+    ASSERT_GE(iteration, 4) << program.output();
+    ASSERT_TRUE(typeKeys(console, c.typed));
+    if (c.answer != nullptr) {
+        int answered = 0;
+        while (!answered && program.readLine(line, REPLY_MS))
+            answered = line.rfind(c.answer, 0) == 0;
+        EXPECT_TRUE(answered) << program.output();
+        ASSERT_TRUE(typeKeys(console, "quit\r"));
+    }
+    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    FlushConsoleInputBuffer(console);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConsoleSession, testing::ValuesIn(typedCases),
+                         caseName<TypedCase>);
 
 // ---- UCI ---------------------------------------------------------------------------------------
 

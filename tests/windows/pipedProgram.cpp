@@ -57,7 +57,8 @@ PipedProgram::PipedProgram(const std::string& commandLine, const std::string& di
         savedLength = GetEnvironmentVariableA("PATH", savedPath.data(), DWORD(savedPath.size()));
         SetEnvironmentVariableA("PATH", searchPath.c_str());
     }
-    BOOL created = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+    const DWORD creationFlags = inputFile == "CONIN$" ? 0 : CREATE_NO_WINDOW;
+    BOOL created = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, creationFlags,
                                   nullptr, directory.c_str(), &startup, &info);
     if (!created) failure = lastError("CreateProcess");
     if (!searchPath.empty())

@@ -11,7 +11,8 @@ class PipedProgram {
 public:
     // commandLine as CreateProcess takes it (the program first, quoted when it holds blanks);
     // directory: its working directory; searchPath: its PATH, when not empty; inputFile: when not
-    // empty, standard input is that file instead of a pipe.
+    // empty, standard input is that file instead of a pipe; "CONIN$" is the test program's
+    // console (consoleKeys.h), which the program then shares as one started from cmd does.
     PipedProgram(const std::string& commandLine, const std::string& directory,
                  const std::string& searchPath = "", const std::string& inputFile = "");
     // Ends the program if it still runs.

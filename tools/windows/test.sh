@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Windows tests under Wine (make windows-test, after make windows): GoogleTest
 # cross-built from Debian's sources once, the Windows test program (unit tests, and sessions with
-# falconte.exe through Windows pipes, among them a book compared with the one the Linux program
-# makes from the same games), then the bench signature of both builds.
+# falconte.exe through Windows pipes and typed to in a console, among them a book compared with
+# the one the Linux program makes from the same games), then the bench signature of both builds.
 # Usage: sh tools/windows/test.sh <Linux release build> <Windows build> [jobs]
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +11,7 @@ linux=${1:-build}
 windows=${2:-build-windows}
 jobs=${3:-2}
 start=$(date +%s)
-sh tools/windows/need.sh wine wine64 googletest
+sh tools/windows/need.sh wine wine64 googletest xvfb xauth
 
 gtest="$root/$windows/googletest-install"
 if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -29,11 +29,13 @@ cmake -S . -B "$linux" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$linux" -j "$jobs" --target falconte falconte-probe
 sh book/rebuildStartBook.sh "$linux" "$windows/linux-Start.obk"
 # From the test program's own folder: a bare program name is looked for there and in the current
-# folder before the PATH, and no falconte.exe may be found there by mistake.
+# folder before the PATH, and no falconte.exe may be found there by mistake. Under Xvfb, so that
+# the console the tests type into takes key presses; Wine's processes end before the X server.
 status=0
 (cd "$windows/tests/windows" &&
-    FALCONTE_LINUX_BOOK="$root/$windows/linux-Start.obk" \
-    sh "$root/tools/windows/wine.sh" "$root/$windows" ./falconteWindowsTests.exe --gtest_brief=1) ||
+    FALCONTE_LINUX_BOOK="$root/$windows/linux-Start.obk" xvfb-run -a sh -c \
+        'sh "$1/tools/windows/wine.sh" --console "$1/$2" ./falconteWindowsTests.exe --gtest_brief=1
+         status=$?; WINEPREFIX="$1/$2/wine" wineserver -w; exit $status' - "$root" "$windows") ||
     status=$?
 sh tools/windows/bench.sh "$linux" "$windows" || status=1
 echo "windows-test took $(( $(date +%s) - start )) s"
