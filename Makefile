@@ -62,21 +62,20 @@ fuzz:
 	cd build-fuzz && nice -n 10 ./falconteUciFuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	  -dict=../tests/fuzz/uci.dict uciCorpus ../tests/fuzz/uciCorpus
 
-# Windows, cross-built with Debian's mingw-w64 (installed when missing): static falconte.exe and
-# falconte-probe.exe with Start.obk and the sample Falconte.cfg beside them in
-# build-windows/Falconte, the folder a Windows user unzips. make windows-dist zips it;
-# make windows-test runs the Windows tests and the bench under Wine (installed when missing).
+# Windows, cross-built with Debian's mingw-w64 (installed when missing): build-windows/Falconte,
+# the folder a Windows user unzips (the stripped falconte.exe, Start.obk, Falconte.cfg, README.txt
+# and LICENSE.txt), and the probe in build-windows/tools. make windows-dist zips the folder as
+# build-windows/Falconte-<version>-windows.zip; make windows-test runs the Windows tests and the
+# bench under Wine (installed when missing).
 WINDOWS_BUILD = build-windows
 windows:
 	sh tools/windows/need.sh g++-mingw-w64-x86-64 cmake
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release --no-warn-unused-cli \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windowsFolder
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windowsFolder falconte-probe
 
 windows-dist: windows
-	rm -f $(WINDOWS_BUILD)/Falconte-windows.zip
-	cd $(WINDOWS_BUILD) && cmake -E tar cf Falconte-windows.zip --format=zip Falconte
-	@echo "$(WINDOWS_BUILD)/Falconte-windows.zip"
+	cmake --build $(WINDOWS_BUILD) --target windowsZip
 
 windows-test: windows
 	sh tools/windows/test.sh build $(WINDOWS_BUILD) $(JOBS)

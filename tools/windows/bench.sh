@@ -10,7 +10,7 @@ depth=${3:-8}
 probe="$linux/tools/falconte-probe"
 [ -x "$probe" ] || probe="$linux/falconte-probe"
 linuxResult=$("$probe" bench "$depth")
-wineResult=$(sh "$here/wine.sh" "$windows" "$windows/Falconte/falconte-probe.exe" bench "$depth" | tr -d '\r')
+wineResult=$(sh "$here/wine.sh" "$windows" "$windows/tools/falconte-probe.exe" bench "$depth" | tr -d '\r')
 field() { echo "$1" | sed -n "s/.*\"$2\":\([0-9]*\).*/\1/p"; }
 echo "bench $depth, Linux:         nodes $(field "$linuxResult" nodes), nps $(field "$linuxResult" nps)"
 echo "bench $depth, Windows/Wine:  nodes $(field "$wineResult" nodes), nps $(field "$wineResult" nps)"
