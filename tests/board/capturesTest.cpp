@@ -57,55 +57,41 @@ TEST_P(StaticExchange, EstimatesTheGain) {
 INSTANTIATE_TEST_SUITE_P(Captures, StaticExchange, testing::ValuesIn(exchangeCases),
                          caseName<ExchangeCase>);
 
-// Captures of the quiescence search, with their scores, at a given threshold.
-class GenerateCaptures : public testing::Test {
-protected:
-    void TearDown() override { captureThreshold = 0; }
-    static std::string capturesAt(const Position& position, int threshold) {
-        captureThreshold = threshold;
-        MoveList list;
-        generateCaptures(position, list);
-        std::string text;
-        for (int i = 0; i < list.count; ++i) {
-            if (i > 0) text += ' ';
-            text +=
-                coordinateText(list.entries[i].move) + ":" + std::to_string(list.entries[i].score);
-        }
-        return text;
-    }
+// The candidates in generation order: every capture, losing ones too, and the pawns' advances to
+// the last rank, each promotion to a queen only; the scores are the search's to give.
+struct CandidateCase {
+    const char* name;
+    const char* fields;
+    const char* captures;
 };
 
-TEST_F(GenerateCaptures, LosingAndEvenCapturesAreLeftOut) {
-    EXPECT_EQ(capturesAt(positionFrom("4k3/8/4p3/3p4/8/8/8/3RK3 w - -"), 0), "");
-    EXPECT_EQ(capturesAt(positionFrom("3rk3/8/8/3r4/8/8/8/3RK3 w - -"), 0), "");
-    EXPECT_EQ(capturesAt(positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -"), 0), "d1d5:200");
+const CandidateCase candidateCases[] = {
+    {"LosingAndEvenCapturesToo", "3rk3/8/4p3/3p4/8/8/8/3RK3 w - -", "d1d5"},
+    {"PawnsThenKnightsThenSlidersThenKing", "4k3/8/3p4/1r6/2P1N3/8/R2b4/4K3 w - -",
+     "c4b5 e4d6 e4d2 a2d2 e1d2"},
+    {"PromotionsAsQueenOnly", "1r2k3/P7/8/8/8/8/8/4K3 w - -", "a7b8q a7a8q"},
+    {"BlackPawnsCaptureDownwards", "4k3/8/8/8/8/8/1p6/R3K3 b - -", "b2a1q b2b1q"},
+    {"NoTenthQueen", "7r/6P1/8/7k/8/QQQ5/QQQ5/QQQ1K3 w - -", ""},
+    {"EnPassantIsLeftOut", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", ""},
+};
+
+class GenerateCaptures : public testing::TestWithParam<CandidateCase> {};
+
+TEST_P(GenerateCaptures, ListsTheCandidatesUnscored) {
+    const CandidateCase& c = GetParam();
+    MoveList list;
+    generateCaptures(positionFrom(c.fields), list);
+    std::string text;
+    for (int i = 0; i < list.count; ++i) {
+        if (i > 0) text += ' ';
+        text += coordinateText(list.entries[i].move);
+        EXPECT_EQ(list.entries[i].score, 0) << coordinateText(list.entries[i].move);
+    }
+    EXPECT_EQ(text, c.captures);
 }
 
-TEST_F(GenerateCaptures, PromotionAdvanceAsQueenOnly) {
-    Position position = positionFrom("4k3/7P/8/8/8/8/8/4K3 w - -");
-    EXPECT_EQ(capturesAt(position, 0), "h7h8q:10000");
-    EXPECT_EQ(capturesAt(position, 100), "h7h8q:9800") << "empty target not exchanged";
-    EXPECT_EQ(capturesAt(position, 9800), "");
-}
-
-TEST_F(GenerateCaptures, OrderByKindThenList) {
-    Position position = positionFrom("4k3/8/3p4/1r6/2P1N3/8/R2b4/4K3 w - -");
-    EXPECT_EQ(capturesAt(position, 0), "c4b5:1000 e4d6:200 e4d2:620 a2d2:620 e1d2:620");
-}
-
-TEST_F(GenerateCaptures, VictimBelowThresholdIsNotExchanged) {
-    Position position = positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -");
-    EXPECT_EQ(capturesAt(position, 150), "d1d5:200");
-    EXPECT_EQ(capturesAt(position, 250), "") << "the pawn is worth less than the threshold";
-}
-
-TEST_F(GenerateCaptures, KingCaptureIsListed) {
-    // Black's pinned rook strays in a quiescence line, leaving its king to the white rook
-    Position position = positionFrom("4k3/P3r3/8/8/8/8/4R3/4K3 b - -");
-    Position line = position;
-    ASSERT_EQ(makeCapture(line, makeMoveValue(squareAt("e7"), squareAt("a7"), MOVE_CAPTURE, 0)), 1);
-    EXPECT_EQ(capturesAt(line, 5000), "e2e8:20000");
-}
+INSTANTIATE_TEST_SUITE_P(Captures, GenerateCaptures, testing::ValuesIn(candidateCases),
+                         caseName<CandidateCase>);
 
 TEST(MakeCapture, KeepsKeyAndRightsButUpdatesTheRest) {
     Position position = positionFrom("r3k3/8/8/3p4/8/8/8/R2QK3 w Qq -");
@@ -149,7 +135,6 @@ TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
         "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
         "4k3/8/8/8/8/8/1p6/R3K3 b - -",
     };
-    captureThreshold = -1000000;  // every capture listed
     for (const char* fields : fieldsList) {
         Position position = positionFrom(fields);
         // The capture generator's moves, and the en-passant captures only the full generator has
@@ -170,7 +155,6 @@ TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
             EXPECT_TRUE(derived.pawnKey == after.pawnKey) << fields << " " << coordinateText(move);
         }
     }
-    captureThreshold = 0;
 }
 
 }  // namespace
