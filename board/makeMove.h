@@ -2,6 +2,7 @@
 // the check of the position record's invariants that makeMove keeps.
 #pragma once
 
+#include "board/boardSteps.h"
 #include "board/position.h"
 
 // What mateStatus answers.
@@ -15,10 +16,7 @@ constexpr int STALEMATE = 2;
 int makeMove(Position& position, Move move);
 // The key and the pawnKey makeMove gives the position after the move, without making it; for a
 // move that makeMove refuses, the keys it would have had.
-struct KeysAfterMove {
-    HashKey key;
-    HashKey pawnKey;
-};
+using KeysAfterMove = PositionKeys;
 KeysAfterMove keysAfterMove(const Position& position, Move move);
 // The quiescence search's light make: no key, no castling rights, no legality or check test.
 int makeCapture(Position& position, Move move);

@@ -59,7 +59,7 @@ bool endsCheck(const Position& position, CheckFilter& filter, int from, int to, 
         !(filter.blockingSquares & squareBit(to)))
         return false;
     // The pawn taken en passant; otherwise the destination, which the move fills anyway
-    const int taken = flags & MOVE_EN_PASSANT ? (side == WHITE ? to - 8 : to + 8) : to;
+    const int taken = flags & MOVE_EN_PASSANT ? enPassantVictim(to, side) : to;
     SquareContent* board = filter.trial.squares;
     board[taken] = EMPTY_SQUARE;
     board[to] = board[from];

@@ -69,6 +69,8 @@ constexpr int rankOf(Square square) { return square >> 3; }
 constexpr Square makeSquare(int file, int rank) { return rank * 8 + file; }
 // The rank counted from the colour's own side: 0 is its first rank, 7 its last.
 constexpr int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
+// The square of the pawn that side takes en passant by moving onto to: the one just behind to.
+constexpr Square enPassantVictim(Square to, int side) { return side == WHITE ? to - 8 : to + 8; }
 
 // A Zobrist key: two unsigned 32-bit halves, low first. As one number: high * 2^32 + low.
 struct HashKey {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/captures.h"
 #include "board/hashKeys.h"
@@ -126,26 +127,34 @@ TEST(MakeCapture, PromotionAndEnPassant) {
     EXPECT_EQ(enPassant.epSquare, 0);
 }
 
+// Positions with every kind of capture the quiescence search makes: a pawn taking, a pawn taken,
+// en passant, promotion with and without a capture, by either side, and captures on rook homes.
+const char* const captureFieldsList[] = {
+    "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
+    "4k3/8/8/8/8/8/1p6/R3K3 b - -",
+    "q3k3/pp6/8/8/2pP4/8/6p1/4K2R b K d3",
+};
+
+// The capture generator's moves, and the en-passant captures only the full generator has.
+std::vector<Move> quiescenceMoves(const Position& position) {
+    MoveList captures, all;
+    generateCaptures(position, captures);
+    generateMoves(position, all);
+    std::vector<Move> moves;
+    for (int i = 0; i < captures.count; ++i) moves.push_back(captures.entries[i].move);
+    for (int i = 0; i < all.count; ++i)
+        if (moveFlags(all.entries[i].move) & MOVE_EN_PASSANT) moves.push_back(all.entries[i].move);
+    return moves;
+}
+
 // The quiescence search evaluates after makeCapture alone, so the pawn key must follow every kind
 // of capture there: a pawn taking, a pawn taken, en passant, promotion with and without a capture.
 TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
-    const char* const fieldsList[] = {
-        "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-        "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
-        "4k3/8/8/8/8/8/1p6/R3K3 b - -",
-    };
-    for (const char* fields : fieldsList) {
+    for (const char* fields : captureFieldsList) {
         Position position = positionFrom(fields);
-        // The capture generator's moves, and the en-passant captures only the full generator has
-        MoveList captures, all;
-        generateCaptures(position, captures);
-        generateMoves(position, all);
-        std::vector<Move> moves;
-        for (int i = 0; i < captures.count; ++i) moves.push_back(captures.entries[i].move);
-        for (int i = 0; i < all.count; ++i)
-            if (moveFlags(all.entries[i].move) & MOVE_EN_PASSANT)
-                moves.push_back(all.entries[i].move);
+        const std::vector<Move> moves = quiescenceMoves(position);
         ASSERT_FALSE(moves.empty()) << fields;
         for (Move move : moves) {
             Position after = position;
@@ -153,6 +162,39 @@ TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
             Position derived = after;
             derivePosition(derived);
             EXPECT_TRUE(derived.pawnKey == after.pawnKey) << fields << " " << coordinateText(move);
+        }
+    }
+}
+
+// The light make changes the board exactly as makeMove does, piece lists in the same order (the
+// generators walk them, so their order is the order of the moves below): only the key, the
+// castling rights and the check flag are left to the full make.
+TEST(MakeCapture, ChangesTheBoardAsMakeMoveDoes) {
+    for (const char* fields : captureFieldsList) {
+        Position position = positionFrom(fields);
+        for (Move move : quiescenceMoves(position)) {
+            Position made = position;
+            if (!makeMove(made, move)) continue;
+            Position light = position;
+            ASSERT_EQ(makeCapture(light, move), 1);
+            const std::string where = std::string(fields) + " " + coordinateText(move);
+            EXPECT_EQ(std::memcmp(light.squares, made.squares, sizeof made.squares), 0) << where;
+            for (int colour = BLACK; colour <= WHITE; ++colour) {
+                EXPECT_EQ(light.pieceCount[colour], made.pieceCount[colour]) << where;
+                for (int piece = PAWN; piece <= KING; ++piece) {
+                    const PieceList& lightList = light.pieceList[colour][piece];
+                    const PieceList& madeList = made.pieceList[colour][piece];
+                    ASSERT_EQ(lightList.count, madeList.count) << where;
+                    for (int i = 0; i < madeList.count; ++i)
+                        EXPECT_EQ(lightList.squares[i], madeList.squares[i]) << where;
+                }
+            }
+            EXPECT_EQ(light.material, made.material) << where;
+            EXPECT_TRUE(light.pawnKey == made.pawnKey) << where;
+            EXPECT_EQ(light.sideToMove, made.sideToMove) << where;
+            EXPECT_EQ(light.halfmoveClock, made.halfmoveClock) << where;
+            EXPECT_EQ(light.lastMove, made.lastMove) << where;
+            EXPECT_TRUE(light.key == position.key) << where;
         }
     }
 }
