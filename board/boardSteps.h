@@ -7,13 +7,6 @@
 #include "board/hashKeys.h"
 #include "board/position.h"
 
-// The keys that follow the pieces, held apart from the record while a move is made so that they
-// can live in registers: the position's key and the pawns' own part of it.
-struct PositionKeys {
-    HashKey key;
-    HashKey pawnKey;
-};
-
 // Piece lists. A moved piece keeps its slot, so the list keeps its order; a removed piece's slot
 // goes to the last entry. The generators walk the lists, so these orders are the moves' order.
 [[gnu::always_inline]] inline void replaceSquare(PieceList& list, int from, int to) {

@@ -4,6 +4,13 @@
 
 #include "board/position.h"
 
+// The two keys that follow the pieces: the position's key and the pawns' own part of it. The moves
+// hold them apart from the record while they work, so that they can live in registers.
+struct PositionKeys {
+    HashKey key;
+    HashKey pawnKey;
+};
+
 // Key tables: constant once initHashKeys has run. pieceKeys row = piece code for black,
 // piece code + 6 for white; row 0 (empty squares) is all zero.
 extern HashKey pieceKeys[13][64];

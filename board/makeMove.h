@@ -2,7 +2,7 @@
 // the check of the position record's invariants that makeMove keeps.
 #pragma once
 
-#include "board/boardSteps.h"
+#include "board/hashKeys.h"
 #include "board/position.h"
 
 // What mateStatus answers.
