@@ -183,15 +183,15 @@ void generateCaptures(const Position& position, MoveList& list) {
 
     // Pawns: the two captures, then the advance to the last rank
     int forward = side == WHITE ? 8 : -8;
-    int seventhRank = side == WHITE ? 6 : 1;
+    int seventhRank = side == WHITE ? RANK_7 : RANK_2;
     for (int i = 0; i < pieces[PAWN].count; ++i) {
         int from = pieces[PAWN].squares[i];
-        int file = from & 7;
-        if (file != 0 && position.squares[from + forward - 1].colour == opponent)
+        int file = fileOf(from);
+        if (file != FILE_A && position.squares[from + forward - 1].colour == opponent)
             addCapture(position, from, from + forward - 1, list, MOVE_PAWN | MOVE_CAPTURE);
-        if (file != 7 && position.squares[from + forward + 1].colour == opponent)
+        if (file != FILE_H && position.squares[from + forward + 1].colour == opponent)
             addCapture(position, from, from + forward + 1, list, MOVE_PAWN | MOVE_CAPTURE);
-        if ((from >> 3) == seventhRank && position.squares[from + forward].piece == EMPTY)
+        if (rankOf(from) == seventhRank && position.squares[from + forward].piece == EMPTY)
             addCapture(position, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
     }
     for (int i = 0; i < pieces[KNIGHT].count; ++i)

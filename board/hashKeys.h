@@ -32,7 +32,7 @@ int randomBit(int32_t& seed);
 // scratch (the caller stores it). Changes no other field.
 HashKey derivePosition(Position& position);
 
-inline int pieceKeyRow(int piece, int colour) { return colour == WHITE ? piece + 6 : piece; }
+constexpr int pieceKeyRow(int piece, int colour) { return colour == WHITE ? piece + 6 : piece; }
 inline void xorKey(HashKey& key, HashKey other) {
     key.low ^= other.low;
     key.high ^= other.high;

@@ -35,11 +35,9 @@ constexpr CastleSquares castleSquares[4] = {
 // the move and after.
 int epSquareAfter(const Position& position, int from, int to, int flags, int opponent) {
     if (!(flags & MOVE_DOUBLE_STEP)) return 0;
-    const int file = to & 7;
-    if ((file <= 6 && position.squares[to + 1].piece == PAWN &&
-         position.squares[to + 1].colour == opponent) ||
-        (file >= 1 && position.squares[to - 1].piece == PAWN &&
-         position.squares[to - 1].colour == opponent))
+    const int file = fileOf(to);
+    if ((file != FILE_H && holds(position, to + 1, PAWN, opponent)) ||
+        (file != FILE_A && holds(position, to - 1, PAWN, opponent)))
         return (from + to) / 2;
     return 0;
 }
@@ -243,7 +241,7 @@ int isInCheck(const Position& position, int colour) {
     return isSquareAttacked(position.pieceList[colour][KING].squares[0], position, colour ^ 1);
 }
 
-int mateStatus(const Position& position) {
+MateResult mateStatus(const Position& position) {
     MoveList list;
     generateMoves(position, list);
     for (int i = 0; i < list.count; ++i) {
@@ -269,8 +267,8 @@ void sortMoves(ScoredMove* first, ScoredMove* last) {
 
 int positionIsConsistent(const Position& position, HashKey mixedIn) {
     if (position.sideToMove != WHITE && position.sideToMove != BLACK) return 0;
-    if (position.castleRights < 0 || position.castleRights > 15) return 0;
-    if (position.epSquare < 0 || position.epSquare > 63) return 0;
+    if (position.castleRights < 0 || position.castleRights > ALL_CASTLE_RIGHTS) return 0;
+    if (position.epSquare < A1 || position.epSquare > H8) return 0;
 
     // Every list entry names a square holding that piece, and no square is listed twice
     int listed[64] = {};
@@ -282,7 +280,7 @@ int positionIsConsistent(const Position& position, HashKey mixedIn) {
                 return 0;
             for (int i = 0; i < list.count; ++i) {
                 int square = list.squares[i];
-                if (square < 0 || square > 63 || !holds(position, square, piece, colour)) return 0;
+                if (square < A1 || square > H8 || !holds(position, square, piece, colour)) return 0;
                 if (listed[square]++) return 0;
             }
         }

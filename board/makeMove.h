@@ -6,9 +6,11 @@
 #include "board/position.h"
 
 // What mateStatus answers.
-constexpr int NO_MATE = 0;  // a legal move exists
-constexpr int CHECKMATE = 1;
-constexpr int STALEMATE = 2;
+enum MateResult : int {
+    NO_MATE = 0,  // a legal move exists
+    CHECKMATE = 1,
+    STALEMATE = 2,
+};
 
 // 1 when the move is legal; after 0 the position is half-changed and must be dropped.
 // The move must come from generateMoves for this very position. Builds without NDEBUG check
@@ -29,8 +31,7 @@ int makeLegalMove(Position& position, Move move);
 // earlier search or position (a hint, a ponder result) must pass this before it is offered or
 // played: being generated alone lets a pinned piece or a king walking into check through.
 int isLegalMove(const Position& position, Move move);
-// NO_MATE, CHECKMATE or STALEMATE.
-int mateStatus(const Position& position);
+MateResult mateStatus(const Position& position);
 // Stable insertion sort into descending score of the run first..last, both inclusive.
 void sortMoves(ScoredMove* first, ScoredMove* last);
 

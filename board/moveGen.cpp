@@ -130,7 +130,7 @@ void addPawnMoves(const Position& position, CheckFilter& filter, MoveList& list)
     int side = position.sideToMove;
     int opponent = side ^ 1;
     int forward = side == WHITE ? 8 : -8;
-    int startRank = side == WHITE ? 1 : 6;
+    int startRank = side == WHITE ? RANK_2 : RANK_7;
     // Captures towards the a-file side first: +7 for white, -9 for black
     int leftCapture = forward - 1;
     int rightCapture = forward + 1;
@@ -141,12 +141,12 @@ void addPawnMoves(const Position& position, CheckFilter& filter, MoveList& list)
         int ahead = from + forward;
         if (position.squares[ahead].piece == EMPTY) {
             addMove(position, filter, from, ahead, list, MOVE_PAWN);
-            if ((from >> 3) == startRank && position.squares[ahead + forward].piece == EMPTY)
+            if (rankOf(from) == startRank && position.squares[ahead + forward].piece == EMPTY)
                 addMove(position, filter, from, ahead + forward, list,
                         MOVE_PAWN | MOVE_DOUBLE_STEP);
         }
-        int file = from & 7;
-        if (file != 0) {
+        int file = fileOf(from);
+        if (file != FILE_A) {
             int to = from + leftCapture;
             if (position.squares[to].colour == opponent)
                 addMove(position, filter, from, to, list, MOVE_PAWN | MOVE_CAPTURE);
@@ -154,7 +154,7 @@ void addPawnMoves(const Position& position, CheckFilter& filter, MoveList& list)
                 addMove(position, filter, from, to, list,
                         MOVE_PAWN | MOVE_EN_PASSANT | MOVE_CAPTURE);
         }
-        if (file != 7) {
+        if (file != FILE_H) {
             int to = from + rightCapture;
             if (position.squares[to].colour == opponent)
                 addMove(position, filter, from, to, list, MOVE_PAWN | MOVE_CAPTURE);

@@ -23,6 +23,10 @@ enum : Square {
 };
 // clang-format on
 
+// Files and ranks by name, as fileOf and rankOf number them.
+enum : int { FILE_A, FILE_B, FILE_C, FILE_D, FILE_E, FILE_F, FILE_G, FILE_H };
+enum : int { RANK_1, RANK_2, RANK_3, RANK_4, RANK_5, RANK_6, RANK_7, RANK_8 };
+
 // Piece codes.
 constexpr int EMPTY = 0;
 constexpr int PAWN = 1;
@@ -42,6 +46,8 @@ constexpr int WHITE_KING_SIDE = 1;
 constexpr int WHITE_QUEEN_SIDE = 2;
 constexpr int BLACK_KING_SIDE = 4;
 constexpr int BLACK_QUEEN_SIDE = 8;
+constexpr int ALL_CASTLE_RIGHTS =
+    WHITE_KING_SIDE | WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
 
 // A move packs four bytes, lowest first: from, to, flags, promotion piece. 0 is "no move".
 using Move = uint32_t;
@@ -160,13 +166,14 @@ inline constexpr int pieceValue[7] = {
 // once its king or rook leaves home or a capture lands there.
 constexpr std::array<int, 64> buildCastleMask() {
     std::array<int, 64> mask{};
-    for (int square = 0; square < 64; ++square) mask[square] = 15;
-    mask[A1] = 13;
-    mask[E1] = 12;
-    mask[H1] = 14;
-    mask[A8] = 7;
-    mask[E8] = 3;
-    mask[H8] = 11;
+    for (int square = A1; square <= H8; ++square) mask[square] = ALL_CASTLE_RIGHTS;
+    mask[A1] = ALL_CASTLE_RIGHTS & ~WHITE_QUEEN_SIDE;
+    mask[E1] = ALL_CASTLE_RIGHTS & ~(WHITE_KING_SIDE | WHITE_QUEEN_SIDE);
+    mask[H1] = ALL_CASTLE_RIGHTS & ~WHITE_KING_SIDE;
+    mask[A8] = ALL_CASTLE_RIGHTS & ~BLACK_QUEEN_SIDE;
+    mask[E8] = ALL_CASTLE_RIGHTS & ~(BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
+    mask[H8] = ALL_CASTLE_RIGHTS & ~BLACK_KING_SIDE;
     return mask;
 }
 inline constexpr std::array<int, 64> castleMask = buildCastleMask();
+static_assert(castleMask[A1] == 13 && castleMask[E1] == 12 && castleMask[H8] == 11);

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(MakeMove, GivesCheck, testing::ValuesIn(checkCases), ca
 TEST(MakeMove, PromotionWithCaptureToKnight) {
     Position position = positionFrom("1r6/P2k4/8/8/8/8/8/K7 w - -");
     Move move = generatedMove(position, "a7b8n");
-    EXPECT_EQ(moveFlags(move), 49);
+    EXPECT_EQ(moveFlags(move), MOVE_PAWN | MOVE_PROMOTION | MOVE_CAPTURE);
     EXPECT_EQ(movePromotion(move), KNIGHT);
     ASSERT_EQ(makeMove(position, move), 1);
     EXPECT_EQ(position.material, -600);
@@ -144,12 +144,16 @@ struct RightsCase {
 };
 
 const RightsCase rightsCases[] = {
-    {"RookLeavesH1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2", 14},
-    {"RookLeavesA1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a2", 13},
-    {"KingMoves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", 12},
-    {"CaptureOnA8", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a8", 5},
-    {"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 3},
-    {"WhiteCastles", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 12},
+    {"RookLeavesH1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2",
+     WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"RookLeavesA1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a2",
+     WHITE_KING_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"KingMoves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"CaptureOnA8", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a8", WHITE_KING_SIDE | BLACK_KING_SIDE},
+    {"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8",
+     WHITE_KING_SIDE | WHITE_QUEEN_SIDE},
+    {"WhiteCastles", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1",
+     BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
 };
 
 class CastleRights : public testing::TestWithParam<RightsCase> {};
@@ -256,7 +260,7 @@ TEST(MakeMove, CaptureMovesTheLastListEntryIntoTheSlot) {
 struct MateCase {
     const char* name;
     const char* fields;
-    int status;
+    MateResult status;
 };
 
 const MateCase mateCases[] = {
