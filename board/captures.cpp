@@ -7,20 +7,12 @@
 #include "board/rays.h"
 #include "board/squareSets.h"
 
-int captureThreshold = 0;
-
 namespace {
 
 struct Attacker {
     int16_t value;
     int16_t square;
 };
-
-// Ordering scores of the capture generator besides the exchange value: a capture whose victim is
-// worth less than captureThreshold is not exchange-tested and keeps the first; a promotion adds
-// the second.
-constexpr int UNTESTED_CAPTURE_SCORE = -200;
-constexpr int PROMOTION_BONUS = 10000;
 
 // The pieces of one exchange by colour, on the stack of staticExchange: kept local, the counts
 // can live in registers while the scans fill the lists.
@@ -92,8 +84,9 @@ void addKnightAttackers(int square, const Position& position, int from, Attacker
     }
 }
 
-// staticExchange with the occupied squares of the position already gathered.
-int exchangeOnBoard(int square, const Position& position, SquareSet occupied, int side, int from) {
+}  // namespace
+
+int staticExchange(int square, const Position& position, int side, int from, SquareSet occupied) {
     const SquareContent* board = position.squares;
     int opponent = side ^ 1;
     int victim = pieceValue[board[square].piece];
@@ -142,30 +135,22 @@ int exchangeOnBoard(int square, const Position& position, SquareSet occupied, in
     return gain > best ? gain : best;
 }
 
-}  // namespace
-
 int staticExchange(int square, const Position& position, int side, int from) {
-    return exchangeOnBoard(square, position, occupiedSquares(position.squares), side, from);
+    return staticExchange(square, position, side, from, occupiedSquares(position.squares));
 }
 
 namespace {
 
-void addCapture(const Position& position, SquareSet occupied, int from, int to, MoveList& list,
-                int flags) {
+void addCapture(const Position& position, int from, int to, MoveList& list, int flags) {
     // The list keeps room for the largest hand-made boards; nothing is written past its end
     if (list.count >= MAX_MOVES) return;
-    ScoredMove& entry = list.entries[list.count];
-    entry.move = makeMoveValue(from, to, flags, 0);
-    entry.score = UNTESTED_CAPTURE_SCORE;
-    if (pieceValue[position.squares[to].piece] >= captureThreshold)
-        entry.score = exchangeOnBoard(to, position, occupied, position.sideToMove, from);
-    if ((to < 8 || to >= 56) && position.squares[from].piece == PAWN) {
+    Move move = makeMoveValue(from, to, flags, 0);
+    if ((to < A2 || to >= A8) && position.squares[from].piece == PAWN) {
         // A tenth queen would have no slot in its piece list: such a promotion is not offered
         if (position.pieceList[position.sideToMove][QUEEN].count >= PIECE_LIST_CAPACITY) return;
-        entry.move = makeMoveValue(from, to, flags | MOVE_PROMOTION, QUEEN);
-        entry.score += PROMOTION_BONUS;
+        move = makeMoveValue(from, to, flags | MOVE_PROMOTION, QUEEN);
     }
-    if (entry.score > captureThreshold) ++list.count;
+    list.entries[list.count++] = {move, 0};
 }
 
 void addSliderCaptures(const Position& position, SquareSet occupied, int from, int firstDirection,
@@ -174,17 +159,16 @@ void addSliderCaptures(const Position& position, SquareSet occupied, int from, i
     for (int direction = firstDirection; direction <= lastDirection; ++direction) {
         const int to = nearestOnRay(from, direction, occupied);
         if (to >= 0 && position.squares[to].colour == opponent)
-            addCapture(position, occupied, from, to, list, MOVE_CAPTURE);
+            addCapture(position, from, to, list, MOVE_CAPTURE);
     }
 }
 
-void addStepCaptures(const Position& position, SquareSet occupied, int from, const Targets& targets,
-                     MoveList& list) {
+void addStepCaptures(const Position& position, int from, const Targets& targets, MoveList& list) {
     int opponent = position.sideToMove ^ 1;
     for (int i = 0; i < targets.count; ++i) {
         int to = targets.squares[i];
         if (position.squares[to].colour == opponent)
-            addCapture(position, occupied, from, to, list, MOVE_CAPTURE);
+            addCapture(position, from, to, list, MOVE_CAPTURE);
     }
 }
 
@@ -199,21 +183,19 @@ void generateCaptures(const Position& position, MoveList& list) {
 
     // Pawns: the two captures, then the advance to the last rank
     int forward = side == WHITE ? 8 : -8;
-    int seventhRank = side == WHITE ? 6 : 1;
+    int seventhRank = side == WHITE ? RANK_7 : RANK_2;
     for (int i = 0; i < pieces[PAWN].count; ++i) {
         int from = pieces[PAWN].squares[i];
-        int file = from & 7;
-        if (file != 0 && position.squares[from + forward - 1].colour == opponent)
-            addCapture(position, occupied, from, from + forward - 1, list,
-                       MOVE_PAWN | MOVE_CAPTURE);
-        if (file != 7 && position.squares[from + forward + 1].colour == opponent)
-            addCapture(position, occupied, from, from + forward + 1, list,
-                       MOVE_PAWN | MOVE_CAPTURE);
-        if ((from >> 3) == seventhRank && position.squares[from + forward].piece == EMPTY)
-            addCapture(position, occupied, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
+        int file = fileOf(from);
+        if (file != FILE_A && position.squares[from + forward - 1].colour == opponent)
+            addCapture(position, from, from + forward - 1, list, MOVE_PAWN | MOVE_CAPTURE);
+        if (file != FILE_H && position.squares[from + forward + 1].colour == opponent)
+            addCapture(position, from, from + forward + 1, list, MOVE_PAWN | MOVE_CAPTURE);
+        if (rankOf(from) == seventhRank && position.squares[from + forward].piece == EMPTY)
+            addCapture(position, from, from + forward, list, MOVE_PAWN | MOVE_PROMOTION);
     }
     for (int i = 0; i < pieces[KNIGHT].count; ++i)
-        addStepCaptures(position, occupied, pieces[KNIGHT].squares[i],
+        addStepCaptures(position, pieces[KNIGHT].squares[i],
                         knightTargets[pieces[KNIGHT].squares[i]], list);
     for (int i = 0; i < pieces[BISHOP].count; ++i)
         addSliderCaptures(position, occupied, pieces[BISHOP].squares[i], NORTH_EAST, SOUTH_WEST,
@@ -223,5 +205,5 @@ void generateCaptures(const Position& position, MoveList& list) {
     for (int i = 0; i < pieces[QUEEN].count; ++i)
         addSliderCaptures(position, occupied, pieces[QUEEN].squares[i], NORTH_EAST, NORTH, list);
     int king = pieces[KING].squares[0];
-    addStepCaptures(position, occupied, king, kingTargets[king], list);
+    addStepCaptures(position, king, kingTargets[king], list);
 }

@@ -97,7 +97,7 @@ HashKey derivePosition(Position& position) {
         if (list.count < int(sizeof list.squares)) list.squares[list.count++] = int8_t(square);
     }
     xorKey(key, position.sideToMove == WHITE ? whiteToMoveKey : blackToMoveKey);
-    xorKey(key, castleKeys[position.castleRights & 15]);
+    xorKey(key, castleKeys[position.castleRights & ALL_CASTLE_RIGHTS]);
     xorKey(key, epKeys[position.epSquare & 63]);
     return key;
 }

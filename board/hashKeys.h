@@ -4,6 +4,13 @@
 
 #include "board/position.h"
 
+// The two keys that follow the pieces: the position's key and the pawns' own part of it. The moves
+// hold them apart from the record while they work, so that they can live in registers.
+struct PositionKeys {
+    HashKey key;
+    HashKey pawnKey;
+};
+
 // Key tables: constant once initHashKeys has run. pieceKeys row = piece code for black,
 // piece code + 6 for white; row 0 (empty squares) is all zero.
 extern HashKey pieceKeys[13][64];
@@ -25,7 +32,7 @@ int randomBit(int32_t& seed);
 // scratch (the caller stores it). Changes no other field.
 HashKey derivePosition(Position& position);
 
-inline int pieceKeyRow(int piece, int colour) { return colour == WHITE ? piece + 6 : piece; }
+constexpr int pieceKeyRow(int piece, int colour) { return colour == WHITE ? piece + 6 : piece; }
 inline void xorKey(HashKey& key, HashKey other) {
     key.low ^= other.low;
     key.high ^= other.high;

@@ -3,34 +3,12 @@
 #include <cassert>
 
 #include "board/attacks.h"
+#include "board/boardSteps.h"
 #include "board/geometry.h"
 #include "board/hashKeys.h"
 #include "board/moveGen.h"
 
 namespace {
-
-// A piece list entry moves in place, so the list keeps its order.
-inline void replaceSquare(PieceList& list, int from, int to) {
-    int i = 0;
-    while (list.squares[i] != from) ++i;
-    list.squares[i] = int8_t(to);
-}
-
-// The last entry takes the removed one's slot.
-inline void removeSquare(PieceList& list, int square) {
-    int i = 0;
-    while (list.squares[i] != square) ++i;
-    list.squares[i] = list.squares[--list.count];
-}
-
-// The pawn key follows a pawn that leaves a square, or leaves one and enters another.
-inline void updatePawnKey(Position& position, int piece, int colour, int square) {
-    if (piece == PAWN) xorKey(position.pawnKey, pieceKeys[pieceKeyRow(PAWN, colour)][square]);
-}
-inline void updatePawnKey(Position& position, int piece, int colour, int from, int to) {
-    updatePawnKey(position, piece, colour, from);
-    updatePawnKey(position, piece, colour, to);
-}
 
 struct CastleSquares {
     int kingTo;
@@ -57,13 +35,41 @@ constexpr CastleSquares castleSquares[4] = {
 // the move and after.
 int epSquareAfter(const Position& position, int from, int to, int flags, int opponent) {
     if (!(flags & MOVE_DOUBLE_STEP)) return 0;
-    const int file = to & 7;
-    if ((file <= 6 && position.squares[to + 1].piece == PAWN &&
-         position.squares[to + 1].colour == opponent) ||
-        (file >= 1 && position.squares[to - 1].piece == PAWN &&
-         position.squares[to - 1].colour == opponent))
+    const int file = fileOf(to);
+    if ((file != FILE_H && holds(position, to + 1, PAWN, opponent)) ||
+        (file != FILE_A && holds(position, to - 1, PAWN, opponent)))
         return (from + to) / 2;
     return 0;
+}
+
+// The pieces every move shifts, the castling rook aside: the piece captured off the destination,
+// the mover onto it, and the pawn taken en passant off its square.
+[[gnu::always_inline]] inline void shiftPieces(Position& position, PositionKeys& keys, int piece,
+                                               int from, int to, int flags) {
+    const int side = position.sideToMove;
+    const int captured = position.squares[to].piece;
+    if (captured != EMPTY) removePiece(position, keys, captured, side ^ 1, to);
+    movePiece(position, keys, piece, side, from, to);
+    if (flags & MOVE_EN_PASSANT)
+        removePiece(position, keys, PAWN, side ^ 1, enPassantVictim(to, side));
+}
+
+// The side to move's pawn on square becomes a piece of the kind promotion.
+inline void promotePawn(Position& position, PositionKeys& keys, int promotion, int square) {
+    removePiece(position, keys, PAWN, position.sideToMove, square);
+    putPiece(position, keys, promotion, position.sideToMove, square);
+}
+
+// The turn passes: the side-to-move entries of the key swap, and its en-passant and castling
+// entries change from those before the move to those after it.
+inline void passTurnKeys(HashKey& key, int epBefore, int rightsBefore, int epAfter,
+                         int rightsAfter) {
+    xorKey(key, blackToMoveKey);
+    xorKey(key, whiteToMoveKey);
+    xorKey(key, epKeys[epBefore]);
+    xorKey(key, castleKeys[rightsBefore]);
+    xorKey(key, epKeys[epAfter]);
+    xorKey(key, castleKeys[rightsAfter]);
 }
 
 // makeMove without its debug checks.
@@ -75,7 +81,7 @@ int makeMoveInPlace(Position& position, Move move) {
     const int opponent = side ^ 1;
     const int piece = position.squares[from].piece;
     const int wasInCheck = position.inCheck;
-    HashKey key = position.key;
+    PositionKeys keys = {position.key, position.pawnKey};
 
     // Castling: refused before anything changes
     if (flags & MOVE_CASTLE) {
@@ -85,43 +91,14 @@ int makeMoveInPlace(Position& position, Move move) {
             for (int i = 0; i < castle.emptyCount; ++i)
                 if (position.squares[castle.mustBeEmpty[i]].piece != EMPTY) return 0;
             if (isSquareAttacked(castle.mustNotBeAttacked, position, opponent)) return 0;
-            position.squares[castle.rookTo] = position.squares[castle.rookFrom];
-            position.squares[castle.rookFrom] = EMPTY_SQUARE;
-            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookTo]);
-            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookFrom]);
+            movePiece(position, keys, ROOK, side, castle.rookFrom, castle.rookTo);
             position.hasCastled[castle.colour] = 1;
-            replaceSquare(position.pieceList[side][ROOK], castle.rookFrom, castle.rookTo);
             break;
         }
     }
 
-    replaceSquare(position.pieceList[side][piece], from, to);
-
-    // Capture
-    const int captured = position.squares[to].piece;
-    if (captured != EMPTY) {
-        xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
-        removeSquare(position.pieceList[opponent][captured], to);
-        position.material += pieceValue[captured];
-        if (captured >= KNIGHT) --position.pieceCount[opponent];
-        updatePawnKey(position, captured, opponent, to);
-    }
-
-    position.squares[to] = position.squares[from];
-    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
-    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
-    position.squares[from] = EMPTY_SQUARE;
-    updatePawnKey(position, piece, side, from, to);
-
-    // En passant: the taken pawn stands beside the destination, behind it
-    if (flags & MOVE_EN_PASSANT) {
-        int taken = side == WHITE ? to - 8 : to + 8;
-        position.squares[taken] = EMPTY_SQUARE;
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, opponent)][taken]);
-        updatePawnKey(position, PAWN, opponent, taken);
-        removeSquare(position.pieceList[opponent][PAWN], taken);
-        position.material += pieceValue[PAWN];
-    }
+    // Capture, the move itself, en passant
+    shiftPieces(position, keys, piece, from, to, flags);
 
     // Legality: a side in check only got moves that end the check
     if (!wasInCheck) {
@@ -141,38 +118,25 @@ int makeMoveInPlace(Position& position, Move move) {
 
     // Promotion
     if (flags & MOVE_PROMOTION) {
-        int promotion = movePromotion(move);
-        PieceList& promoted = position.pieceList[side][promotion];
+        const int promotion = movePromotion(move);
         // A tenth piece of one kind has no slot; the generator never offers such a promotion
-        if (promoted.count >= PIECE_LIST_CAPACITY) return 0;
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
-        updatePawnKey(position, PAWN, side, to);
-        position.squares[to].piece = int8_t(promotion);
-        promoted.squares[promoted.count++] = int8_t(to);
-        removeSquare(position.pieceList[side][PAWN], to);
-        position.material += pieceValue[promotion] - pieceValue[PAWN];
-        xorKey(key, pieceKeys[pieceKeyRow(promotion, side)][to]);
-        ++position.pieceCount[side];
+        if (position.pieceList[side][promotion].count >= PIECE_LIST_CAPACITY) return 0;
+        promotePawn(position, keys, promotion, to);
     }
 
-    // Change sides
+    // Change sides; an en-passant square only when an enemy pawn could use it
+    const int epSquare = epSquareAfter(position, from, to, flags, opponent);
+    const int rights = position.castleRights & castleMask[from] & castleMask[to];
+    passTurnKeys(keys.key, position.epSquare, position.castleRights, epSquare, rights);
     position.sideToMove = opponent;
     position.material = -position.material;
-    xorKey(key, blackToMoveKey);
-    xorKey(key, whiteToMoveKey);
-    xorKey(key, epKeys[position.epSquare]);
-    xorKey(key, castleKeys[position.castleRights]);
-
-    // An en-passant square only when an enemy pawn could use it
-    const int epSquare = epSquareAfter(position, from, to, flags, opponent);
     position.epSquare = epSquare;
     position.halfmoveClock =
         flags & (MOVE_CAPTURE | MOVE_DOUBLE_STEP | MOVE_PAWN) ? 0 : position.halfmoveClock + 1;
-    position.castleRights &= castleMask[from] & castleMask[to];
+    position.castleRights = rights;
     position.lastMove = move;
-    xorKey(key, epKeys[epSquare]);
-    xorKey(key, castleKeys[position.castleRights]);
-    position.key = key;
+    position.key = keys.key;
+    position.pawnKey = keys.pawnKey;
 
     // Check given to the opponent: by the moved piece, then discovered, en passant, castling
     int enemyKing = position.pieceList[opponent][KING].squares[0];
@@ -230,87 +194,42 @@ KeysAfterMove keysAfterMove(const Position& position, Move move) {
     const int side = position.sideToMove;
     const int opponent = side ^ 1;
     const int piece = position.squares[from].piece;
-    HashKey key = position.key;
-    HashKey pawnKey = position.pawnKey;
+    PositionKeys keys = {position.key, position.pawnKey};
+    // The keys of makeMove's steps, in its order: the castling rook, the captured piece, the
+    // mover, the pawn taken en passant, the promotion
     if (flags & MOVE_CASTLE) {
-        for (const CastleSquares& castle : castleSquares) {
-            if (castle.kingTo != to) continue;
-            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookTo]);
-            xorKey(key, pieceKeys[pieceKeyRow(ROOK, side)][castle.rookFrom]);
-        }
+        for (const CastleSquares& castle : castleSquares)
+            if (castle.kingTo == to)
+                movePieceKeys(keys, ROOK, side, castle.rookFrom, castle.rookTo);
     }
     const int captured = position.squares[to].piece;
-    if (captured != EMPTY) {
-        xorKey(key, pieceKeys[pieceKeyRow(captured, opponent)][to]);
-        if (captured == PAWN) xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, opponent)][to]);
-    }
-    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][from]);
-    xorKey(key, pieceKeys[pieceKeyRow(piece, side)][to]);
-    if (piece == PAWN) {
-        xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][from]);
-        if (!(flags & MOVE_PROMOTION)) xorKey(pawnKey, pieceKeys[pieceKeyRow(PAWN, side)][to]);
-    }
-    if (flags & MOVE_EN_PASSANT) {
-        const HashKey taken =
-            pieceKeys[pieceKeyRow(PAWN, opponent)][side == WHITE ? to - 8 : to + 8];
-        xorKey(key, taken);
-        xorKey(pawnKey, taken);
-    }
+    if (captured != EMPTY) togglePieceKeys(keys, captured, opponent, to);
+    movePieceKeys(keys, piece, side, from, to);
+    if (flags & MOVE_EN_PASSANT) togglePieceKeys(keys, PAWN, opponent, enPassantVictim(to, side));
     if (flags & MOVE_PROMOTION) {
-        xorKey(key, pieceKeys[pieceKeyRow(PAWN, side)][to]);
-        xorKey(key, pieceKeys[pieceKeyRow(movePromotion(move), side)][to]);
+        togglePieceKeys(keys, PAWN, side, to);
+        togglePieceKeys(keys, movePromotion(move), side, to);
     }
-    xorKey(key, blackToMoveKey);
-    xorKey(key, whiteToMoveKey);
-    xorKey(key, epKeys[position.epSquare]);
-    xorKey(key, castleKeys[position.castleRights]);
-    xorKey(key, epKeys[epSquareAfter(position, from, to, flags, opponent)]);
-    xorKey(key, castleKeys[position.castleRights & castleMask[from] & castleMask[to]]);
-    return {key, pawnKey};
+    passTurnKeys(keys.key, position.epSquare, position.castleRights,
+                 epSquareAfter(position, from, to, flags, opponent),
+                 position.castleRights & castleMask[from] & castleMask[to]);
+    return keys;
 }
 
 int makeCapture(Position& position, Move move) {
     const int from = moveFrom(move);
     const int to = moveTo(move);
     const int flags = moveFlags(move);
-    const int side = position.sideToMove;
-    const int opponent = side ^ 1;
     const int piece = position.squares[from].piece;
+    // The light make leaves the key as it was; the pawns' key, which the evaluation reads, follows
+    PositionKeys keys = {position.key, position.pawnKey};
 
-    replaceSquare(position.pieceList[side][piece], from, to);
-    const int captured = position.squares[to].piece;
-    if (captured != EMPTY) {
-        removeSquare(position.pieceList[opponent][captured], to);
-        position.material += pieceValue[captured];
-        if (captured >= KNIGHT) --position.pieceCount[opponent];
-        updatePawnKey(position, captured, opponent, to);
-    }
-    position.squares[to] = position.squares[from];
-    position.squares[from] = EMPTY_SQUARE;
-    updatePawnKey(position, piece, side, from, to);
+    shiftPieces(position, keys, piece, from, to, flags);
+    if (flags & MOVE_PROMOTION) promotePawn(position, keys, movePromotion(move), to);
 
-    if (flags & MOVE_EN_PASSANT) {
-        int taken = side == WHITE ? to - 8 : to + 8;
-        position.squares[taken] = EMPTY_SQUARE;
-        updatePawnKey(position, PAWN, opponent, taken);
-        removeSquare(position.pieceList[opponent][PAWN], taken);
-        position.material += pieceValue[PAWN];
-    }
-    if (flags & MOVE_PROMOTION) {
-        int promotion = movePromotion(move);
-        PieceList& promoted = position.pieceList[side][promotion];
-        position.squares[to].piece = int8_t(promotion);
-        updatePawnKey(position, PAWN, side, to);
-        position.material += pieceValue[promotion] - pieceValue[PAWN];
-        ++position.pieceCount[side];
-        // The capture generator never offers a tenth piece of one kind; the guard keeps a
-        // stray move from writing past the list
-        if (promoted.count < PIECE_LIST_CAPACITY) promoted.squares[promoted.count++] = int8_t(to);
-        removeSquare(position.pieceList[side][PAWN], to);
-    }
-
-    position.sideToMove = opponent;
+    position.sideToMove ^= 1;
     position.material = -position.material;
+    position.pawnKey = keys.pawnKey;
     position.epSquare = 0;
     position.inCheck = 0;
     position.halfmoveClock = 0;
@@ -322,7 +241,7 @@ int isInCheck(const Position& position, int colour) {
     return isSquareAttacked(position.pieceList[colour][KING].squares[0], position, colour ^ 1);
 }
 
-int mateStatus(const Position& position) {
+MateResult mateStatus(const Position& position) {
     MoveList list;
     generateMoves(position, list);
     for (int i = 0; i < list.count; ++i) {
@@ -348,8 +267,8 @@ void sortMoves(ScoredMove* first, ScoredMove* last) {
 
 int positionIsConsistent(const Position& position, HashKey mixedIn) {
     if (position.sideToMove != WHITE && position.sideToMove != BLACK) return 0;
-    if (position.castleRights < 0 || position.castleRights > 15) return 0;
-    if (position.epSquare < 0 || position.epSquare > 63) return 0;
+    if (position.castleRights < 0 || position.castleRights > ALL_CASTLE_RIGHTS) return 0;
+    if (position.epSquare < A1 || position.epSquare > H8) return 0;
 
     // Every list entry names a square holding that piece, and no square is listed twice
     int listed[64] = {};
@@ -361,7 +280,7 @@ int positionIsConsistent(const Position& position, HashKey mixedIn) {
                 return 0;
             for (int i = 0; i < list.count; ++i) {
                 int square = list.squares[i];
-                if (square < 0 || square > 63 || !holds(position, square, piece, colour)) return 0;
+                if (square < A1 || square > H8 || !holds(position, square, piece, colour)) return 0;
                 if (listed[square]++) return 0;
             }
         }

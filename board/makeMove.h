@@ -2,12 +2,15 @@
 // the check of the position record's invariants that makeMove keeps.
 #pragma once
 
+#include "board/hashKeys.h"
 #include "board/position.h"
 
 // What mateStatus answers.
-constexpr int NO_MATE = 0;  // a legal move exists
-constexpr int CHECKMATE = 1;
-constexpr int STALEMATE = 2;
+enum MateResult : int {
+    NO_MATE = 0,  // a legal move exists
+    CHECKMATE = 1,
+    STALEMATE = 2,
+};
 
 // 1 when the move is legal; after 0 the position is half-changed and must be dropped.
 // The move must come from generateMoves for this very position. Builds without NDEBUG check
@@ -15,10 +18,7 @@ constexpr int STALEMATE = 2;
 int makeMove(Position& position, Move move);
 // The key and the pawnKey makeMove gives the position after the move, without making it; for a
 // move that makeMove refuses, the keys it would have had.
-struct KeysAfterMove {
-    HashKey key;
-    HashKey pawnKey;
-};
+using KeysAfterMove = PositionKeys;
 KeysAfterMove keysAfterMove(const Position& position, Move move);
 // The quiescence search's light make: no key, no castling rights, no legality or check test.
 int makeCapture(Position& position, Move move);
@@ -31,8 +31,7 @@ int makeLegalMove(Position& position, Move move);
 // earlier search or position (a hint, a ponder result) must pass this before it is offered or
 // played: being generated alone lets a pinned piece or a king walking into check through.
 int isLegalMove(const Position& position, Move move);
-// NO_MATE, CHECKMATE or STALEMATE.
-int mateStatus(const Position& position);
+MateResult mateStatus(const Position& position);
 // Stable insertion sort into descending score of the run first..last, both inclusive.
 void sortMoves(ScoredMove* first, ScoredMove* last);
 

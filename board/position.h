@@ -23,6 +23,10 @@ enum : Square {
 };
 // clang-format on
 
+// Files and ranks by name, as fileOf and rankOf number them.
+enum : int { FILE_A, FILE_B, FILE_C, FILE_D, FILE_E, FILE_F, FILE_G, FILE_H };
+enum : int { RANK_1, RANK_2, RANK_3, RANK_4, RANK_5, RANK_6, RANK_7, RANK_8 };
+
 // Piece codes.
 constexpr int EMPTY = 0;
 constexpr int PAWN = 1;
@@ -42,6 +46,8 @@ constexpr int WHITE_KING_SIDE = 1;
 constexpr int WHITE_QUEEN_SIDE = 2;
 constexpr int BLACK_KING_SIDE = 4;
 constexpr int BLACK_QUEEN_SIDE = 8;
+constexpr int ALL_CASTLE_RIGHTS =
+    WHITE_KING_SIDE | WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE;
 
 // A move packs four bytes, lowest first: from, to, flags, promotion piece. 0 is "no move".
 using Move = uint32_t;
@@ -69,6 +75,8 @@ constexpr int rankOf(Square square) { return square >> 3; }
 constexpr Square makeSquare(int file, int rank) { return rank * 8 + file; }
 // The rank counted from the colour's own side: 0 is its first rank, 7 its last.
 constexpr int relativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
+// The square of the pawn that side takes en passant by moving onto to: the one just behind to.
+constexpr Square enPassantVictim(Square to, int side) { return side == WHITE ? to - 8 : to + 8; }
 
 // A Zobrist key: two unsigned 32-bit halves, low first. As one number: high * 2^32 + low.
 struct HashKey {
@@ -158,13 +166,14 @@ inline constexpr int pieceValue[7] = {
 // once its king or rook leaves home or a capture lands there.
 constexpr std::array<int, 64> buildCastleMask() {
     std::array<int, 64> mask{};
-    for (int square = 0; square < 64; ++square) mask[square] = 15;
-    mask[A1] = 13;
-    mask[E1] = 12;
-    mask[H1] = 14;
-    mask[A8] = 7;
-    mask[E8] = 3;
-    mask[H8] = 11;
+    for (int square = A1; square <= H8; ++square) mask[square] = ALL_CASTLE_RIGHTS;
+    mask[A1] = ALL_CASTLE_RIGHTS & ~WHITE_QUEEN_SIDE;
+    mask[E1] = ALL_CASTLE_RIGHTS & ~(WHITE_KING_SIDE | WHITE_QUEEN_SIDE);
+    mask[H1] = ALL_CASTLE_RIGHTS & ~WHITE_KING_SIDE;
+    mask[A8] = ALL_CASTLE_RIGHTS & ~BLACK_QUEEN_SIDE;
+    mask[E8] = ALL_CASTLE_RIGHTS & ~(BLACK_KING_SIDE | BLACK_QUEEN_SIDE);
+    mask[H8] = ALL_CASTLE_RIGHTS & ~BLACK_KING_SIDE;
     return mask;
 }
 inline constexpr std::array<int, 64> castleMask = buildCastleMask();
+static_assert(castleMask[A1] == 13 && castleMask[E1] == 12 && castleMask[H8] == 11);

@@ -244,6 +244,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // Move generation and ordering
     MoveList& list = searchMoveLists[ply];
     generateMoves(position, list);
+    scoreMoves(position, list);
     int futilityMargin = 0;
     if (pvNode) {
         // Order by the static score after each move: these nodes are few and searched deepest

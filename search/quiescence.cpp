@@ -47,10 +47,10 @@ int quiescenceSearch(int ply, int alpha, int beta) {
     const int startAlpha = alpha;
 
     // Captures worth searching: a side far below alpha needs one that wins back the difference
-    int threshold = alpha - std::max(position.material, standPat) - CAPTURE_THRESHOLD_MARGIN;
-    captureThreshold = threshold < 0 ? 0 : threshold;
+    const int threshold = alpha - std::max(position.material, standPat) - CAPTURE_THRESHOLD_MARGIN;
     MoveList& list = searchMoveLists[ply];
     generateCaptures(position, list);
+    scoreCaptures(position, list, threshold < 0 ? 0 : threshold);
 
     for (int next = 0; next < list.count; ++next) {
         const Move move = pickNextMove(list, next);

@@ -58,17 +58,16 @@ std::string listAnswer(const MoveList& list) {
 std::string movesCommand(std::istringstream&) {
     MoveList list;
     generateMoves(probePosition, list);
+    scoreMoves(probePosition, list);
     return listAnswer(list);
 }
 
 std::string capturesCommand(std::istringstream& args) {
     int threshold;
     if (!(args >> threshold)) return probeError("captures needs a threshold");
-    int saved = captureThreshold;
-    captureThreshold = threshold;
     MoveList list;
     generateCaptures(probePosition, list);
-    captureThreshold = saved;
+    scoreCaptures(probePosition, list, threshold);
     return listAnswer(list);
 }
 

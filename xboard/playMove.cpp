@@ -66,11 +66,11 @@ void playMove() {
     currentPosition = after;
 
     // Game end
-    int status = mateStatus(currentPosition);
-    if (status == 2) {
+    const MateResult status = mateStatus(currentPosition);
+    if (status == STALEMATE) {
         std::printf("1/2-1/2 {Stallo!}\n");
         gameOver = 1;
-    } else if (status == 1) {
+    } else if (status == CHECKMATE) {
         gameOver = 1;
         std::printf(currentPosition.sideToMove == BLACK ? "1-0 {Vince il Bianco}\n"
                                                         : "0-1 {Vince il Nero}\n");

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/captures.h"
 #include "board/hashKeys.h"
@@ -57,55 +58,41 @@ TEST_P(StaticExchange, EstimatesTheGain) {
 INSTANTIATE_TEST_SUITE_P(Captures, StaticExchange, testing::ValuesIn(exchangeCases),
                          caseName<ExchangeCase>);
 
-// Captures of the quiescence search, with their scores, at a given threshold.
-class GenerateCaptures : public testing::Test {
-protected:
-    void TearDown() override { captureThreshold = 0; }
-    static std::string capturesAt(const Position& position, int threshold) {
-        captureThreshold = threshold;
-        MoveList list;
-        generateCaptures(position, list);
-        std::string text;
-        for (int i = 0; i < list.count; ++i) {
-            if (i > 0) text += ' ';
-            text +=
-                coordinateText(list.entries[i].move) + ":" + std::to_string(list.entries[i].score);
-        }
-        return text;
-    }
+// The candidates in generation order: every capture, losing ones too, and the pawns' advances to
+// the last rank, each promotion to a queen only; the scores are the search's to give.
+struct CandidateCase {
+    const char* name;
+    const char* fields;
+    const char* captures;
 };
 
-TEST_F(GenerateCaptures, LosingAndEvenCapturesAreLeftOut) {
-    EXPECT_EQ(capturesAt(positionFrom("4k3/8/4p3/3p4/8/8/8/3RK3 w - -"), 0), "");
-    EXPECT_EQ(capturesAt(positionFrom("3rk3/8/8/3r4/8/8/8/3RK3 w - -"), 0), "");
-    EXPECT_EQ(capturesAt(positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -"), 0), "d1d5:200");
+const CandidateCase candidateCases[] = {
+    {"LosingAndEvenCapturesToo", "3rk3/8/4p3/3p4/8/8/8/3RK3 w - -", "d1d5"},
+    {"PawnsThenKnightsThenSlidersThenKing", "4k3/8/3p4/1r6/2P1N3/8/R2b4/4K3 w - -",
+     "c4b5 e4d6 e4d2 a2d2 e1d2"},
+    {"PromotionsAsQueenOnly", "1r2k3/P7/8/8/8/8/8/4K3 w - -", "a7b8q a7a8q"},
+    {"BlackPawnsCaptureDownwards", "4k3/8/8/8/8/8/1p6/R3K3 b - -", "b2a1q b2b1q"},
+    {"NoTenthQueen", "7r/6P1/8/7k/8/QQQ5/QQQ5/QQQ1K3 w - -", ""},
+    {"EnPassantIsLeftOut", "4k3/8/8/3pP3/8/8/8/4K3 w - d6", ""},
+};
+
+class GenerateCaptures : public testing::TestWithParam<CandidateCase> {};
+
+TEST_P(GenerateCaptures, ListsTheCandidatesUnscored) {
+    const CandidateCase& c = GetParam();
+    MoveList list;
+    generateCaptures(positionFrom(c.fields), list);
+    std::string text;
+    for (int i = 0; i < list.count; ++i) {
+        if (i > 0) text += ' ';
+        text += coordinateText(list.entries[i].move);
+        EXPECT_EQ(list.entries[i].score, 0) << coordinateText(list.entries[i].move);
+    }
+    EXPECT_EQ(text, c.captures);
 }
 
-TEST_F(GenerateCaptures, PromotionAdvanceAsQueenOnly) {
-    Position position = positionFrom("4k3/7P/8/8/8/8/8/4K3 w - -");
-    EXPECT_EQ(capturesAt(position, 0), "h7h8q:10000");
-    EXPECT_EQ(capturesAt(position, 100), "h7h8q:9800") << "empty target not exchanged";
-    EXPECT_EQ(capturesAt(position, 9800), "");
-}
-
-TEST_F(GenerateCaptures, OrderByKindThenList) {
-    Position position = positionFrom("4k3/8/3p4/1r6/2P1N3/8/R2b4/4K3 w - -");
-    EXPECT_EQ(capturesAt(position, 0), "c4b5:1000 e4d6:200 e4d2:620 a2d2:620 e1d2:620");
-}
-
-TEST_F(GenerateCaptures, VictimBelowThresholdIsNotExchanged) {
-    Position position = positionFrom("4k3/8/8/3p4/8/8/8/3RK3 w - -");
-    EXPECT_EQ(capturesAt(position, 150), "d1d5:200");
-    EXPECT_EQ(capturesAt(position, 250), "") << "the pawn is worth less than the threshold";
-}
-
-TEST_F(GenerateCaptures, KingCaptureIsListed) {
-    // Black's pinned rook strays in a quiescence line, leaving its king to the white rook
-    Position position = positionFrom("4k3/P3r3/8/8/8/8/4R3/4K3 b - -");
-    Position line = position;
-    ASSERT_EQ(makeCapture(line, makeMoveValue(squareAt("e7"), squareAt("a7"), MOVE_CAPTURE, 0)), 1);
-    EXPECT_EQ(capturesAt(line, 5000), "e2e8:20000");
-}
+INSTANTIATE_TEST_SUITE_P(Captures, GenerateCaptures, testing::ValuesIn(candidateCases),
+                         caseName<CandidateCase>);
 
 TEST(MakeCapture, KeepsKeyAndRightsButUpdatesTheRest) {
     Position position = positionFrom("r3k3/8/8/3p4/8/8/8/R2QK3 w Qq -");
@@ -140,27 +127,34 @@ TEST(MakeCapture, PromotionAndEnPassant) {
     EXPECT_EQ(enPassant.epSquare, 0);
 }
 
+// Positions with every kind of capture the quiescence search makes: a pawn taking, a pawn taken,
+// en passant, promotion with and without a capture, by either side, and captures on rook homes.
+const char* const captureFieldsList[] = {
+    "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+    "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
+    "4k3/8/8/8/8/8/1p6/R3K3 b - -",
+    "q3k3/pp6/8/8/2pP4/8/6p1/4K2R b K d3",
+};
+
+// The capture generator's moves, and the en-passant captures only the full generator has.
+std::vector<Move> quiescenceMoves(const Position& position) {
+    MoveList captures, all;
+    generateCaptures(position, captures);
+    generateMoves(position, all);
+    std::vector<Move> moves;
+    for (int i = 0; i < captures.count; ++i) moves.push_back(captures.entries[i].move);
+    for (int i = 0; i < all.count; ++i)
+        if (moveFlags(all.entries[i].move) & MOVE_EN_PASSANT) moves.push_back(all.entries[i].move);
+    return moves;
+}
+
 // The quiescence search evaluates after makeCapture alone, so the pawn key must follow every kind
 // of capture there: a pawn taking, a pawn taken, en passant, promotion with and without a capture.
 TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
-    const char* const fieldsList[] = {
-        "1r2k3/P7/8/3pP3/8/8/8/4K3 w - d6",
-        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-        "4k3/8/2p1p3/3n4/4P3/8/3R4/3RK3 w - -",
-        "4k3/8/8/8/8/8/1p6/R3K3 b - -",
-    };
-    captureThreshold = -1000000;  // every capture listed
-    for (const char* fields : fieldsList) {
+    for (const char* fields : captureFieldsList) {
         Position position = positionFrom(fields);
-        // The capture generator's moves, and the en-passant captures only the full generator has
-        MoveList captures, all;
-        generateCaptures(position, captures);
-        generateMoves(position, all);
-        std::vector<Move> moves;
-        for (int i = 0; i < captures.count; ++i) moves.push_back(captures.entries[i].move);
-        for (int i = 0; i < all.count; ++i)
-            if (moveFlags(all.entries[i].move) & MOVE_EN_PASSANT)
-                moves.push_back(all.entries[i].move);
+        const std::vector<Move> moves = quiescenceMoves(position);
         ASSERT_FALSE(moves.empty()) << fields;
         for (Move move : moves) {
             Position after = position;
@@ -170,7 +164,39 @@ TEST(MakeCapture, PawnKeyFollowsEveryCapture) {
             EXPECT_TRUE(derived.pawnKey == after.pawnKey) << fields << " " << coordinateText(move);
         }
     }
-    captureThreshold = 0;
+}
+
+// The light make changes the board exactly as makeMove does, piece lists in the same order (the
+// generators walk them, so their order is the order of the moves below): only the key, the
+// castling rights and the check flag are left to the full make.
+TEST(MakeCapture, ChangesTheBoardAsMakeMoveDoes) {
+    for (const char* fields : captureFieldsList) {
+        Position position = positionFrom(fields);
+        for (Move move : quiescenceMoves(position)) {
+            Position made = position;
+            if (!makeMove(made, move)) continue;
+            Position light = position;
+            ASSERT_EQ(makeCapture(light, move), 1);
+            const std::string where = std::string(fields) + " " + coordinateText(move);
+            EXPECT_EQ(std::memcmp(light.squares, made.squares, sizeof made.squares), 0) << where;
+            for (int colour = BLACK; colour <= WHITE; ++colour) {
+                EXPECT_EQ(light.pieceCount[colour], made.pieceCount[colour]) << where;
+                for (int piece = PAWN; piece <= KING; ++piece) {
+                    const PieceList& lightList = light.pieceList[colour][piece];
+                    const PieceList& madeList = made.pieceList[colour][piece];
+                    ASSERT_EQ(lightList.count, madeList.count) << where;
+                    for (int i = 0; i < madeList.count; ++i)
+                        EXPECT_EQ(lightList.squares[i], madeList.squares[i]) << where;
+                }
+            }
+            EXPECT_EQ(light.material, made.material) << where;
+            EXPECT_TRUE(light.pawnKey == made.pawnKey) << where;
+            EXPECT_EQ(light.sideToMove, made.sideToMove) << where;
+            EXPECT_EQ(light.halfmoveClock, made.halfmoveClock) << where;
+            EXPECT_EQ(light.lastMove, made.lastMove) << where;
+            EXPECT_TRUE(light.key == position.key) << where;
+        }
+    }
 }
 
 }  // namespace

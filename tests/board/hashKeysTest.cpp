@@ -16,13 +16,13 @@ struct KeyCase {
 };
 
 const KeyCase keyCases[] = {
-    {"BlackPawnOnA1", &pieceKeys[1][0], 0x695172EC, 0x643ADB71},
-    {"WhitePawnOnA1", &pieceKeys[7][0], 0xFD1B42DF, 0xCC73E982},
-    {"WhiteKingOnH8", &pieceKeys[12][63], 0x9B7053C7, 0xB013C4CA},
+    {"BlackPawnOnA1", &pieceKeys[pieceKeyRow(PAWN, BLACK)][A1], 0x695172EC, 0x643ADB71},
+    {"WhitePawnOnA1", &pieceKeys[pieceKeyRow(PAWN, WHITE)][A1], 0xFD1B42DF, 0xCC73E982},
+    {"WhiteKingOnH8", &pieceKeys[pieceKeyRow(KING, WHITE)][H8], 0x9B7053C7, 0xB013C4CA},
     {"WhiteToMove", &whiteToMoveKey, 0x3F13CD00, 0x5D3C18C3},
     {"BlackToMove", &blackToMoveKey, 0xE0669523, 0xD0F67336},
     {"NoCastling", &castleKeys[0], 0x133F7FC0, 0xFD134C03},
-    {"AllCastling", &castleKeys[15], 0x5084D19D, 0xB28E0DCA},
+    {"AllCastling", &castleKeys[ALL_CASTLE_RIGHTS], 0x5084D19D, 0xB28E0DCA},
     {"NoEnPassant", &epKeys[0], 0x5453833E, 0xA51A489D},
     {"LastPhase", &phaseKeys[3], 0xA2409243, 0x0DE1F3DD},
 };
@@ -48,7 +48,7 @@ struct PositionKeyCase {
 const PositionKeyCase positionKeyCases[] = {
     {"InitialPosition", "", 0x6EE91652, 0x33B45050, 0},
     {"AfterE4", "e2e4", 0x6F675FB1, 0xD0271919, 0},
-    {"AfterF5WithEnPassant", "e2e4 d7d5 e4e5 f7f5", 0x16E2AA9D, 0x0EED7656, 45},
+    {"AfterF5WithEnPassant", "e2e4 d7d5 e4e5 f7f5", 0x16E2AA9D, 0x0EED7656, F6},
 };
 
 class PositionKey : public testing::TestWithParam<PositionKeyCase> {};
@@ -70,12 +70,12 @@ INSTANTIATE_TEST_SUITE_P(HashKeys, PositionKey, testing::ValuesIn(positionKeyCas
 TEST(HashKeys, RebuildGivesIdenticalTables) {
     static HashKey before[13][64];
     std::memcpy(before, pieceKeys, sizeof before);
-    HashKey epBefore = epKeys[63];
+    HashKey epBefore = epKeys[H8];
     int32_t otherSeed = 12345;  // draws in between must not disturb the rebuild
     randomUniform(otherSeed);
     initHashKeys();
     EXPECT_EQ(std::memcmp(before, pieceKeys, sizeof before), 0);
-    EXPECT_TRUE(epKeys[63] == epBefore);
+    EXPECT_TRUE(epKeys[H8] == epBefore);
 }
 
 TEST(HashKeys, EmptySquaresContributeNothing) {
@@ -117,7 +117,7 @@ TEST(DerivePosition, ListsComeInAscendingSquareOrder) {
     Position position = positionFrom(START_FIELDS);
     const PieceList& pawns = position.pieceList[WHITE][PAWN];
     ASSERT_EQ(pawns.count, 8);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(pawns.squares[i], 8 + i);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(pawns.squares[i], A2 + i);
     EXPECT_EQ(position.pieceList[BLACK][KNIGHT].squares[0], squareAt("b8"));
     EXPECT_EQ(position.pieceList[BLACK][KNIGHT].squares[1], squareAt("g8"));
     EXPECT_EQ(position.material, 0);

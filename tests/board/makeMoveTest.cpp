@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "board/hashKeys.h"
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(MakeMove, GivesCheck, testing::ValuesIn(checkCases), ca
 TEST(MakeMove, PromotionWithCaptureToKnight) {
     Position position = positionFrom("1r6/P2k4/8/8/8/8/8/K7 w - -");
     Move move = generatedMove(position, "a7b8n");
-    EXPECT_EQ(moveFlags(move), 49);
+    EXPECT_EQ(moveFlags(move), MOVE_PAWN | MOVE_PROMOTION | MOVE_CAPTURE);
     EXPECT_EQ(movePromotion(move), KNIGHT);
     ASSERT_EQ(makeMove(position, move), 1);
     EXPECT_EQ(position.material, -600);
@@ -143,12 +144,16 @@ struct RightsCase {
 };
 
 const RightsCase rightsCases[] = {
-    {"RookLeavesH1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2", 14},
-    {"RookLeavesA1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a2", 13},
-    {"KingMoves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", 12},
-    {"CaptureOnA8", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a8", 5},
-    {"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", 3},
-    {"WhiteCastles", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", 12},
+    {"RookLeavesH1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h2",
+     WHITE_QUEEN_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"RookLeavesA1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a2",
+     WHITE_KING_SIDE | BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"KingMoves", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1e2", BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
+    {"CaptureOnA8", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a8", WHITE_KING_SIDE | BLACK_KING_SIDE},
+    {"BlackCastles", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8",
+     WHITE_KING_SIDE | WHITE_QUEEN_SIDE},
+    {"WhiteCastles", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1",
+     BLACK_KING_SIDE | BLACK_QUEEN_SIDE},
 };
 
 class CastleRights : public testing::TestWithParam<RightsCase> {};
@@ -180,6 +185,68 @@ TEST(MakeMove, CastlingMovesTheRook) {
     EXPECT_TRUE(positionIsConsistent(position));
 }
 
+// The piece lists after a move, in their order: the generators walk them, so their order is the
+// order of the moves from the position after. A removed piece's slot goes to the last entry of its
+// list, a new piece goes to the end of its list, a moved piece keeps its slot.
+struct ListOrderCase {
+    const char* name;
+    const char* fields;
+    const char* move;
+    int colour;
+    int piece;
+    std::vector<std::string> squares;
+};
+
+const ListOrderCase listOrderCases[] = {
+    {"EnPassantVictimsSlotToTheLastPawn",
+     "4k3/6pp/8/3pP3/8/8/8/4K3 w - d6",
+     "e5d6",
+     BLACK,
+     PAWN,
+     {"h7", "g7"}},
+    {"EnPassantCapturerKeepsItsSlot",
+     "4k3/8/8/3pP3/8/8/PP6/4K3 w - d6",
+     "e5d6",
+     WHITE,
+     PAWN,
+     {"a2", "b2", "d6"}},
+    {"PromotingPawnsSlotToTheLastPawn",
+     "q3k3/pp6/8/8/8/8/6p1/4K2R b K -",
+     "g2h1q",
+     BLACK,
+     PAWN,
+     {"b7", "a7"}},
+    {"PromotedQueenJoinsAtTheEnd",
+     "q3k3/pp6/8/8/8/8/6p1/4K2R b K -",
+     "g2h1q",
+     BLACK,
+     QUEEN,
+     {"a8", "h1"}},
+    {"CapturedRookLeavesItsList",
+     "q3k3/pp6/8/8/8/8/6p1/R3K2R b KQ -",
+     "g2h1q",
+     WHITE,
+     ROOK,
+     {"a1"}},
+    {"CastlingRookKeepsItsSlot", "4k3/8/8/8/8/8/8/R3K2R w KQ -", "e1g1", WHITE, ROOK, {"a1", "f1"}},
+};
+
+class PieceListOrder : public testing::TestWithParam<ListOrderCase> {};
+
+TEST_P(PieceListOrder, AfterTheMove) {
+    const ListOrderCase& c = GetParam();
+    Position position = positionFrom(c.fields);
+    playMoves(position, c.move);
+    const PieceList& list = position.pieceList[c.colour][c.piece];
+    std::vector<std::string> squares;
+    for (int i = 0; i < list.count; ++i)
+        squares.push_back(coordinateText(makeMoveValue(list.squares[i], 0, 0, 0)).substr(0, 2));
+    EXPECT_EQ(squares, c.squares);
+}
+
+INSTANTIATE_TEST_SUITE_P(MakeMove, PieceListOrder, testing::ValuesIn(listOrderCases),
+                         caseName<ListOrderCase>);
+
 TEST(MakeMove, CaptureMovesTheLastListEntryIntoTheSlot) {
     Position position = positionFrom("4k3/8/8/8/8/8/pp4pp/R3K3 w - -");
     playMoves(position, "a1a2");
@@ -193,7 +260,7 @@ TEST(MakeMove, CaptureMovesTheLastListEntryIntoTheSlot) {
 struct MateCase {
     const char* name;
     const char* fields;
-    int status;
+    MateResult status;
 };
 
 const MateCase mateCases[] = {
@@ -274,6 +341,8 @@ const KeyAfterMoveCase keyAfterMoveCases[] = {
     {"DoubleStepBesideEnemyPawns", "4k3/8/8/8/1p1p4/8/2P5/4K3 w - -"},
     {"Promotions", "1r2k3/P1P5/8/8/8/8/1p1p4/R3K3 w Q -"},
     {"BlackPromotions", "1r2k3/P1P5/8/8/8/8/1p1p4/R5K1 b - -"},
+    {"PromotionsOntoRookHomes", "r3k2r/1P6/8/8/8/8/6p1/R3K2R w KQkq -"},
+    {"BlackPromotionsOntoRookHomes", "r3k2r/1P6/8/8/8/8/6p1/R3K2R b KQkq -"},
 };
 
 class KeyAfterMove : public testing::TestWithParam<KeyAfterMoveCase> {};
