@@ -9,7 +9,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "tests/windows/consoleKeys.h"
+#include "tests/support/consoleKeys.h"
 #else
 #include <unistd.h>
 #endif

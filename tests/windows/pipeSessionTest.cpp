@@ -17,7 +17,7 @@
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
 #include "tests/support/programTexts.h"
-#include "tests/windows/consoleKeys.h"
+#include "tests/support/consoleKeys.h"
 #include "tests/windows/pipedProgram.h"
 
 namespace {

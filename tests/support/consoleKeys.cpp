@@ -1,4 +1,4 @@
-#include "tests/windows/consoleKeys.h"
+#include "tests/support/consoleKeys.h"
 
 #include <vector>
 
