@@ -8,6 +8,7 @@
 #include "game/setup.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/xboard/xboardTestSupport.h"
+#include "xboard/playMove.h"
 
 namespace {
 
