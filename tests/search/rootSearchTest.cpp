@@ -153,11 +153,13 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     pondering = 1;
     postThinking = 1;
     iterationLimit = 2;
-    currentPosition = position;
-    testing::internal::CaptureStdout();
     rootSearch(position, 1, 1);
-    std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(output.rfind("Hint: e5\n", 0), 0u) << output;
+    // Announced in the position it is played in, before any thinking on the position after it
+    ASSERT_EQ(ponderReplies.size(), 1u);
+    EXPECT_EQ(ponderReplies[0].reply, expected);
+    EXPECT_TRUE(ponderReplies[0].position == position.key);
+    EXPECT_EQ(ponderReplies[0].reportsBefore, 0u);
+    EXPECT_FALSE(reports.empty());
     EXPECT_EQ(ponderMove, expected);
     EXPECT_EQ(ponderDone, 1);
     EXPECT_GT(ponderElapsed, 0);
