@@ -88,30 +88,35 @@ TEST_P(NullMove, Conditions) {
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, NullMove, testing::ValuesIn(nullMoveCases),
                          caseName<NullMoveCase>);
 
-TEST_F(AlphaBeta, NullMoveMateThreatIsFlaggedAndStored) {
+// After the null move fails low the entry of the position keeps whether passing lost to a mate.
+struct ThreatCase {
+    const char* name;
+    const char* fields;  // before black's rook move d8e8, which lets white's queen pass
+    int threat;
+};
+const ThreatCase threatCases[] = {
     // If white passes, Re1 mates on the back rank
-    Position position = positionFrom("3r2k1/5ppp/8/8/8/Q7/5PPP/6K1 b - -");
+    {"MateAfterPassingIsFlaggedAndStored", "3r2k1/5ppp/8/8/8/Q7/5PPP/6K1 b - -", 1},
+    // With luft on h2 the back-rank check is no mate
+    {"NoThreatWithoutMateAfterPassing", "3r2k1/5ppp/8/8/8/Q7/5PP1/6K1 b - -", 0},
+};
+
+class NullMoveThreat : public SearchTest, public testing::WithParamInterface<ThreatCase> {};
+
+TEST_P(NullMoveThreat, StoredWithTheEntry) {
+    const ThreatCase& c = GetParam();
+    Position position = positionFrom(c.fields);
     playMoves(position, "d8e8");
     place(position, 1);
-    int score = alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1);
-    EXPECT_NE(score, SEARCH_ABORTED);
-    int threat = 0, nullMoveUseful = 1;
+    EXPECT_NE(alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
+    int threat = 1 - c.threat, nullMoveUseful = 1;
     Move move = 0;
     probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
-    EXPECT_EQ(threat, 1);
+    EXPECT_EQ(threat, c.threat);
 }
 
-TEST_F(AlphaBeta, NoThreatWithoutMateAfterPassing) {
-    // With luft on h2 the back-rank check is no mate
-    Position position = positionFrom("3r2k1/5ppp/8/8/8/Q7/5PP1/6K1 b - -");
-    playMoves(position, "d8e8");
-    place(position, 1);
-    alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1);
-    int threat = 1, nullMoveUseful = 1;
-    Move move = 0;
-    probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
-    EXPECT_EQ(threat, 0);
-}
+INSTANTIATE_TEST_SUITE_P(AlphaBeta, NullMoveThreat, testing::ValuesIn(threatCases),
+                         caseName<ThreatCase>);
 
 // The depth a move is searched with: extensions stop once the next whole ply is passed.
 struct ExtensionCase {

@@ -290,33 +290,43 @@ INSTANTIATE_TEST_SUITE_P(Protocol, Session, testing::ValuesIn(sessionCases), cas
 
 // ---- The configuration file as the program finds it --------------------------------------
 
-TEST(SessionConfiguration, FoundNextToTheProgramFromAnotherDirectory) {
-    ProgramCopy copy(FALCONTE_BINARY);
-    writeFile(copy.directory / "bin" / "Falconte.cfg", "# settings\nSTILE 2\n");
-    EXPECT_EQ(run(copy, "xboard", "quit\n"), "");
-}
+// Settings found wherever the program looks for them: it starts without the notice of their
+// absence and runs the session.
+struct SettingsCase {
+    const char* name;
+    const char* folder;  // where the file lies: "bin" beside the program, "work" the current one
+    std::string settings;
+    const char* invocation;  // the program as named from "work"
+    const char* input;
+};
+const SettingsCase settingsCases[] = {
+    {"FoundNextToTheProgramFromAnotherDirectory", "bin", "# settings\nSTILE 2\n", "../bin/falconte",
+     "quit\n"},
+    {"FoundInTheCurrentDirectory", "work", "TABELLA_HASH 2\n", "../bin/falconte", "quit\n"},
+    {"FoundNextToTheProgramFoundThroughPath", "bin", "STILE 1\n", "falconte", "quit\n"},
+    // The installed layout: the program, its settings and book in one folder, a link to it
+    // elsewhere.
+    {"FoundNextToTheProgramBehindALink", "bin", "STILE 1\n", "../links/falconte", "quit\n"},
+    {"BrokenFileStillStarts", "bin",
+     "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff",
+     "../bin/falconte", "force e2e4 quit\n"},
+};
 
-TEST(SessionConfiguration, FoundInTheCurrentDirectory) {
-    ProgramCopy copy(FALCONTE_BINARY);
-    writeFile(copy.directory / "work" / "Falconte.cfg", "TABELLA_HASH 2\n");
-    EXPECT_EQ(run(copy, "xboard", "quit\n"), "");
-}
+class SettingsFound : public testing::TestWithParam<SettingsCase> {};
 
-TEST(SessionConfiguration, FoundNextToTheProgramFoundThroughPath) {
+TEST_P(SettingsFound, StartsWithoutTheNotice) {
+    const SettingsCase& c = GetParam();
     ProgramCopy copy(FALCONTE_BINARY);
-    writeFile(copy.directory / "bin" / "Falconte.cfg", "STILE 1\n");
-    EXPECT_EQ(run(copy, "xboard", "quit\n", "work", "falconte"), "");
-}
-
-// The installed layout: the program, its settings and book in one folder, a link to it elsewhere
-// called by its full path.
-TEST(SessionConfiguration, FoundNextToTheProgramBehindALink) {
-    ProgramCopy copy(FALCONTE_BINARY);
-    writeFile(copy.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    writeFile(copy.directory / c.folder / "Falconte.cfg", c.settings);
     fs::create_directory(copy.directory / "links");
     fs::create_symlink("../bin/falconte", copy.directory / "links" / "falconte");
-    EXPECT_EQ(run(copy, "xboard", "quit\n", "work", "../links/falconte"), "");
+    int exitCode = -1;
+    EXPECT_EQ(run(copy, "xboard", c.input, "work", c.invocation, &exitCode), "");
+    EXPECT_EQ(exitCode, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SessionConfiguration, SettingsFound, testing::ValuesIn(settingsCases),
+                         caseName<SettingsCase>);
 
 // Settings beside a link of the user's come before those beside the program; a book they name
 // is looked for beside the link, then beside the program. The book shows which file was read:
@@ -337,13 +347,6 @@ TEST(SessionConfiguration, BesideTheLinkBeforeBesideTheProgram) {
     fs::rename(copy.directory / "links" / "linked.obk", copy.directory / "bin" / "linked.obk");
     output = run(copy, "xboard", "hint\nquit\n", "work", "../links/falconte");
     EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
-}
-
-TEST(SessionConfiguration, BrokenFileStillStarts) {
-    ProgramCopy copy(FALCONTE_BINARY);
-    writeFile(copy.directory / "bin" / "Falconte.cfg",
-              "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff");
-    EXPECT_EQ(run(copy, "xboard", "force e2e4 quit\n"), "");
 }
 
 // SIGINT, as xboard sends before each command while the engine may think, does not end it.
