@@ -88,30 +88,35 @@ TEST_P(NullMove, Conditions) {
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, NullMove, testing::ValuesIn(nullMoveCases),
                          caseName<NullMoveCase>);
 
-TEST_F(AlphaBeta, NullMoveMateThreatIsFlaggedAndStored) {
+// After the null move fails low the entry of the position keeps whether passing lost to a mate.
+struct ThreatCase {
+    const char* name;
+    const char* fields;  // before black's rook move d8e8, which lets white's queen pass
+    int threat;
+};
+const ThreatCase threatCases[] = {
     // If white passes, Re1 mates on the back rank
-    Position position = positionFrom("3r2k1/5ppp/8/8/8/Q7/5PPP/6K1 b - -");
+    {"MateAfterPassingIsFlaggedAndStored", "3r2k1/5ppp/8/8/8/Q7/5PPP/6K1 b - -", 1},
+    // With luft on h2 the back-rank check is no mate
+    {"NoThreatWithoutMateAfterPassing", "3r2k1/5ppp/8/8/8/Q7/5PP1/6K1 b - -", 0},
+};
+
+class NullMoveThreat : public SearchTest, public testing::WithParamInterface<ThreatCase> {};
+
+TEST_P(NullMoveThreat, StoredWithTheEntry) {
+    const ThreatCase& c = GetParam();
+    Position position = positionFrom(c.fields);
     playMoves(position, "d8e8");
     place(position, 1);
-    int score = alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1);
-    EXPECT_NE(score, SEARCH_ABORTED);
-    int threat = 0, nullMoveUseful = 1;
+    EXPECT_NE(alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
+    int threat = 1 - c.threat, nullMoveUseful = 1;
     Move move = 0;
     probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
-    EXPECT_EQ(threat, 1);
+    EXPECT_EQ(threat, c.threat);
 }
 
-TEST_F(AlphaBeta, NoThreatWithoutMateAfterPassing) {
-    // With luft on h2 the back-rank check is no mate
-    Position position = positionFrom("3r2k1/5ppp/8/8/8/Q7/5PP1/6K1 b - -");
-    playMoves(position, "d8e8");
-    place(position, 1);
-    alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1);
-    int threat = 1, nullMoveUseful = 1;
-    Move move = 0;
-    probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
-    EXPECT_EQ(threat, 0);
-}
+INSTANTIATE_TEST_SUITE_P(AlphaBeta, NullMoveThreat, testing::ValuesIn(threatCases),
+                         caseName<ThreatCase>);
 
 // The depth a move is searched with: extensions stop once the next whole ply is passed.
 struct ExtensionCase {
@@ -203,35 +208,45 @@ TEST_P(Cutoff, UpdatesKillersAndHistory) {
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, Cutoff, testing::ValuesIn(cutoffCases), caseName<CutoffCase>);
 
-TEST_F(AlphaBeta, RootFailLowReturnsAfterTheFirstMove) {
+// A root move that falls outside the window is reported as a bound instead of a line, once.
+struct RootFailCase {
+    const char* name;
+    int iterationDepth;
+    int alpha;
+    int beta;
+    int bound;      // the report's: -1 fail low, 1 fail high
+    int keepsMove;  // whether the root's line keeps the move
+};
+const RootFailCase rootFailCases[] = {
+    // A fail low returns after the first move, with no move for the line
+    {"FailLowReturnsAfterTheFirstMove", 4, 5000, 5001, -1, 0},
+    {"FailHighKeepsTheMove", 2, -5001, -5000, 1, 1},
+};
+
+class RootFail : public SearchTest, public testing::WithParamInterface<RootFailCase> {};
+
+TEST_P(RootFail, ReportedAsABound) {
+    const RootFailCase& c = GetParam();
     Position position = positionFrom(START_FIELDS);
     place(position, 0);
-    iterationDepth = 4;
+    iterationDepth = c.iterationDepth;
     startIteration = 1;
     postThinking = 1;
-    rootAlpha = 5000;
-    rootBeta = 5001;
-    testing::internal::CaptureStdout();
+    rootAlpha = c.alpha;
+    rootBeta = c.beta;
     int score = alphaBetaSearch(rootAlpha, rootBeta, 2 * ONE_PLY, 0);
-    std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_LE(score, 5000);
-    EXPECT_EQ(output, "--\n");
-    EXPECT_EQ(pvTable[0][0], 0u);
+    if (c.bound < 0)
+        EXPECT_LE(score, c.alpha);
+    else
+        EXPECT_GE(score, c.beta);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].bound, c.bound);
+    EXPECT_EQ(reports[0].completed, 0);
+    EXPECT_EQ(reports[0].iteration, c.iterationDepth);
+    EXPECT_EQ(pvTable[0][0] != 0, c.keepsMove != 0);
 }
 
-TEST_F(AlphaBeta, RootFailHighIsMarked) {
-    Position position = positionFrom(START_FIELDS);
-    place(position, 0);
-    iterationDepth = 2;
-    postThinking = 1;
-    rootAlpha = -5001;
-    rootBeta = -5000;
-    testing::internal::CaptureStdout();
-    int score = alphaBetaSearch(rootAlpha, rootBeta, 2 * ONE_PLY, 0);
-    std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_GE(score, -5000);
-    EXPECT_EQ(output, "++\n");
-    EXPECT_NE(pvTable[0][0], 0u);
-}
+INSTANTIATE_TEST_SUITE_P(AlphaBeta, RootFail, testing::ValuesIn(rootFailCases),
+                         caseName<RootFailCase>);
 
 }  // namespace

@@ -1,10 +1,6 @@
 // The engine as an interface sees it: whole games between two engine processes through pipes,
 // and pondering interrupted by the opponent's move.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -13,89 +9,33 @@
 #include <thread>
 
 #include "tests/board/boardTestSupport.h"
+#include "tests/support/pipedProgram.h"
+#include "tests/support/programTexts.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PipedProgram::Clock;
 
-// One falconte process in xboard mode, spoken to through its standard input and output.
-class Engine {
+// One falconte process in xboard mode, started where it was built, beside its settings and book.
+class Engine : public PipedProgram {
 public:
-    Engine() {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            close(toChild[1]);
-            close(fromChild[0]);
-            execl(FALCONTE_BINARY, FALCONTE_BINARY, "xboard", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        input = toChild[1];
-        output = fromChild[0];
-    }
-    ~Engine() {
-        if (input >= 0) close(input);
-        if (output >= 0) close(output);
-        if (pid > 0 && !exited) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool started() const { return pid > 0; }
-    void send(const std::string& text) {
-        std::string line = text + "\n";
-        ASSERT_EQ(write(input, line.data(), line.size()), ssize_t(line.size()));
-    }
-    // The next line, or false when none arrives within the time.
+    Engine() : PipedProgram({.executable = FALCONTE_BINARY, .arguments = {"xboard"}}) {}
+    void send(const std::string& line) { EXPECT_TRUE(PipedProgram::send(line)) << line; }
+    // The next line but start-up's notice of a missing settings file, a line of its own in
+    // xboard mode; false when none arrives within the time.
     bool readLine(std::string& line, double seconds) {
         const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        for (;;) {
-            size_t end = buffer.find('\n');
-            if (end != std::string::npos) {
-                line = buffer.substr(0, end);
-                buffer.erase(0, end + 1);
-                return true;
-            }
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return false;
-            pollfd waiting{output, POLLIN, 0};
-            if (poll(&waiting, 1, int(left.count())) <= 0) continue;
-            char chunk[4096];
-            ssize_t got = read(output, chunk, sizeof chunk);
-            if (got <= 0) return false;
-            buffer.append(chunk, size_t(got));
-            // Should the settings file beside the program be missing, the notice is a line of
-            // its own in xboard mode
-            const std::string notice = "Errore(manca il file Falconte.cfg)\n";
-            if (buffer.rfind(notice, 0) == 0) buffer.erase(0, notice.size());
-        }
+        do {
+            double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+            if (!PipedProgram::readLine(line, left)) return false;
+        } while (line == NO_CONFIG);
+        return true;
     }
-    // Sends "quit" and waits for the exit; false when the process hangs.
+    // Sends "quit" and waits for the exit; false when the process hangs or fails.
     bool quit(double seconds) {
         send("quit");
-        const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                exited = true;
-                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
+        return waitExit(seconds) == 0;
     }
-
-private:
-    pid_t pid = -1;
-    int input = -1, output = -1;
-    bool exited = false;
-    std::string buffer;
 };
 
 // "12. ... Nf3" or "12. Nf3": an engine's move; returns the move text, or "" for other lines.

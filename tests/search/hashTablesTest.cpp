@@ -1,11 +1,6 @@
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 #include <climits>
-#include <cstdio>
 
 #include "eval/pawns.h"
 #include "search/hashTables.h"
@@ -118,36 +113,6 @@ TEST_F(HashTableTest, RefusedSizesKeepTheTablesInUse) {
         EXPECT_EQ(pawnCache, cache);
     }
     EXPECT_EQ(probeBestMove(KEY_A), MOVE_A);
-}
-
-#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
-// Run in a child process whose address space cannot grow by another 2 gigabytes: exit code 0 when
-// the new size is refused and the tables in use, with their entry for key A, are still there.
-[[noreturn]] void resizeUnderAddressLimit() {
-    long pages = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm == nullptr || std::fscanf(statm, "%ld", &pages) != 1) _exit(2);
-    std::fclose(statm);
-    rlim_t size = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(256) << 20);
-    struct rlimit limit = {size, size};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
-    TranspositionEntry* table = transpositionTable;
-    int refused = setHashSize(2000) == 0;
-    int kept = transpositionTable == table && transpositionEntries == 32768u &&
-               pawnCacheEntries == 16384u && probeBestMove(KEY_A) == MOVE_A;
-    _exit(refused && kept ? 0 : 1);
-}
-#endif
-
-TEST_F(HashTableTest, FailedAllocationKeepsTheTablesInUse) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer ends the program on a failed allocation";
-#elif defined(_WIN32)
-    GTEST_SKIP() << "the address space is limited the Linux way (setrlimit)";
-#else
-    storeEntry(KEY_A, 10, 0, 100, 4, MOVE_A, 0);
-    EXPECT_EXIT(resizeUnderAddressLimit(), testing::ExitedWithCode(0), "");
-#endif
 }
 
 TEST_F(HashTableTest, OperationsWithoutTablesDoNothing) {

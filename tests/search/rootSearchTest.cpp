@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "board/makeMove.h"
 #include "system/clock.h"
 #include "tests/search/searchTestSupport.h"
@@ -121,27 +124,38 @@ TEST_F(RootSearch, ThirdBookMissSwitchesTheBookOff) {
     EXPECT_EQ(bookEnabled, 0);
 }
 
-TEST_F(RootSearch, PonderWithoutExpectedReplyReturnsAtOnce) {
+// A ponder search needs the reply the last search expected, a move of this very position.
+struct NoPonderCase {
+    const char* name;
+    const char* line;  // the last search's line, moves of the start position; "" for none
+};
+const NoPonderCase noPonderCases[] = {
+    {"WithoutExpectedReply", ""},
+    // A reply left over from another game: a white move, with black to move here
+    {"ExpectedReplyOfAnotherPosition", "d2d4 g1f3"},
+};
+
+class NoPonderSearch : public SearchTest, public testing::WithParamInterface<NoPonderCase> {};
+
+TEST_P(NoPonderSearch, ReturnsAtOnce) {
+    const NoPonderCase& c = GetParam();
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
+    std::istringstream line(c.line);
+    int ply = 0;
+    for (std::string move; line >> move;)
+        pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
     pondering = 1;
     ponderElapsed = 77;
     EXPECT_EQ(rootSearch(position, 1, 1), 0u);
     EXPECT_EQ(ponderMove, 0u);
     EXPECT_EQ(ponderElapsed, 0);
     EXPECT_EQ(ponderDone, 0);
+    EXPECT_TRUE(ponderReplies.empty());
 }
 
-TEST_F(RootSearch, PonderIgnoresAnExpectedReplyOfAnotherPosition) {
-    Position position = positionFrom(START_FIELDS);
-    playMoves(position, "e2e4");
-    // A reply left over from another game: a white move, with black to move here
-    pvTable[0][0] = generatedMove(positionFrom(START_FIELDS), "d2d4");
-    pvTable[0][1] = generatedMove(positionFrom(START_FIELDS), "g1f3");
-    pondering = 1;
-    EXPECT_EQ(rootSearch(position, 1, 1), 0u);
-    EXPECT_EQ(ponderMove, 0u);
-}
+INSTANTIATE_TEST_SUITE_P(RootSearch, NoPonderSearch, testing::ValuesIn(noPonderCases),
+                         caseName<NoPonderCase>);
 
 TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     Position start = positionFrom(START_FIELDS);
@@ -153,11 +167,13 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     pondering = 1;
     postThinking = 1;
     iterationLimit = 2;
-    currentPosition = position;
-    testing::internal::CaptureStdout();
     rootSearch(position, 1, 1);
-    std::string output = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(output.rfind("Hint: e5\n", 0), 0u) << output;
+    // Announced in the position it is played in, before any thinking on the position after it
+    ASSERT_EQ(ponderReplies.size(), 1u);
+    EXPECT_EQ(ponderReplies[0].reply, expected);
+    EXPECT_TRUE(ponderReplies[0].position == position.key);
+    EXPECT_EQ(ponderReplies[0].reportsBefore, 0u);
+    EXPECT_FALSE(reports.empty());
     EXPECT_EQ(ponderMove, expected);
     EXPECT_EQ(ponderDone, 1);
     EXPECT_GT(ponderElapsed, 0);

@@ -2,47 +2,18 @@
 // line by line through pipes, its answers read with time limits.
 #pragma once
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-class UciProcess {
+#include "tests/support/pipedProgram.h"
+
+// A copy of the program in a scratch directory of its own, started from there with the
+// arguments; withBook puts the default opening book next to it. There is no settings file, so the
+// first line is start-up's notice of that.
+class UciProcess : private ProgramCopy, public PipedProgram {
 public:
-    using Clock = std::chrono::steady_clock;
-
-    // Starts a copy of the program with the arguments; withBook puts the default opening book
-    // next to it. There is no settings file, so the first line is start-up's notice of that.
     explicit UciProcess(const std::vector<std::string>& arguments = {"uci"}, bool withBook = false);
-    ~UciProcess();
-    UciProcess(const UciProcess&) = delete;
-    UciProcess& operator=(const UciProcess&) = delete;
-
-    bool started() const { return pid > 0; }
-    void send(const std::string& line);
-    // Writes raw bytes, line ends and all.
-    void sendRaw(const std::string& bytes);
-    void closeInput();
-    // The next line, or false when none arrives within the time (or the program has ended).
-    bool readLine(std::string& line, double seconds);
-    // Reads up to the first line that begins with prefix, which goes to found; every line read on
-    // the way, that one included, is appended to seen when given. False on a time-out.
-    bool waitFor(const std::string& prefix, double seconds, std::string* found = nullptr,
-                 std::vector<std::string>* seen = nullptr);
-    // Everything the program prints from here until it closes its output (or the time is up).
-    std::string readRest(double seconds);
-    // Waits for the program to end: its exit code, or -1 when it is still running after the time
-    // (it is then killed) or ended by a signal.
-    int waitExit(double seconds);
-
-    std::filesystem::path directory;
-
-private:
-    int pid = -1;
-    int input = -1;
-    int output = -1;
-    bool exited = false;
-    std::string buffer;
 };
 
 // A whole session as a GUI holds it: each line sent in turn, and after a "go" (neither infinite

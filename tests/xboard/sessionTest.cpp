@@ -1,15 +1,10 @@
 // The real program over pipes, as an interface runs it: a copy of the binary in a directory of
 // its own, a session written to its standard input, everything it prints compared.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,6 +13,7 @@
 #include <vector>
 
 #include "tests/board/boardTestSupport.h"
+#include "tests/support/pipedProgram.h"
 #include "tests/support/programTexts.h"
 
 namespace {
@@ -29,140 +25,79 @@ namespace fs = std::filesystem;
 const std::string PONDER = "{PONDER}";
 const std::string HINT = "{HINT}";
 constexpr double PONDER_SECONDS = 2.5;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+// Generous: they bound a hung program, they do not measure it.
+constexpr double SESSION_SECONDS = 60;
+constexpr double EXIT_SECONDS = 10;
 
 void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
 }
 
-// A scratch directory holding a copy of the program; removed with the object.
-class ProgramCopy {
-public:
-    ProgramCopy() {
-        char pattern[] = "/tmp/falconteSessionXXXXXX";
-        const char* made = mkdtemp(pattern);
-        directory = made ? made : "";
-        fs::create_directory(directory / "bin");
-        fs::create_directory(directory / "work");
-        fs::copy_file(FALCONTE_BINARY, directory / "bin" / "falconte");
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream split(text);
+    for (std::string word; split >> word;) words.push_back(word);
+    return words;
+}
+
+// The copy of the program started with the arguments from the working directory cwd (relative
+// to the scratch directory), named by invocation as a shell passes it: a path relative to cwd, or
+// a bare name found through PATH (the copy in bin/). Standard error joins the output.
+ProgramLaunch launchOf(const ProgramCopy& copy, const std::string& arguments,
+                       const std::string& cwd = "work",
+                       const std::string& invocation = "../bin/falconte") {
+    const fs::path directory = copy.directory / cwd;
+    const bool bare = invocation.find('/') == std::string::npos;
+    return {.executable = (bare ? copy.bin() / invocation : directory / invocation).string(),
+            .arguments = wordsOf(arguments),
+            .name = invocation,
+            .directory = directory.string(),
+            .joinStandardError = true};
+}
+
+// Runs the program with its whole input in a file, as "program < input" does. Returns what it
+// printed; exitCode receives its exit status.
+std::string run(const ProgramCopy& copy, const std::string& arguments, const std::string& input,
+                const std::string& cwd = "work", const std::string& invocation = "../bin/falconte",
+                int* exitCode = nullptr) {
+    ProgramLaunch launch = launchOf(copy, arguments, cwd, invocation);
+    launch.inputFile = (copy.directory / "input").string();
+    writeFile(launch.inputFile, input);
+    PipedProgram program(launch);
+    std::string output = program.readRest(SESSION_SECONDS);
+    const int code = program.waitExit(EXIT_SECONDS);
+    if (exitCode) *exitCode = code;
+    return output;
+}
+
+// As run, the input through a pipe in two parts around PONDER: the second only once the program
+// ponders, and with HINT replaced by its hint.
+std::string runPondering(const ProgramCopy& copy, const std::string& arguments,
+                         const std::string& input, int* exitCode) {
+    const std::size_t pause = input.find(PONDER);
+    std::string rest = input.substr(pause + PONDER.size());
+    PipedProgram program(launchOf(copy, arguments));
+    // Writes never block for long: the program reads its input while it thinks.
+    if (!program.sendRaw(input.substr(0, pause))) ADD_FAILURE() << "input not written";
+    std::string output, line, hint;
+    while (hint.empty() && program.readLine(line, SESSION_SECONDS)) {
+        output += line + "\n";
+        if (line.rfind("Hint: ", 0) == 0) hint = line.substr(6);
     }
-    ~ProgramCopy() {
-        std::error_code ignored;
-        fs::remove_all(directory, ignored);
+    if (!hint.empty()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(PONDER_SECONDS));
+        for (std::size_t at; (at = rest.find(HINT)) != std::string::npos;)
+            rest.replace(at, HINT.size(), hint);
+        if (!program.sendRaw(rest)) ADD_FAILURE() << "input not written";
+    } else {
+        ADD_FAILURE() << "the program did not ponder";
     }
-
-    // Runs the program with the arguments, from the working directory (cwd, relative to the
-    // scratch directory), the program named by invocation (relative to cwd, or a bare name
-    // found through PATH). Returns what it printed; exitCode receives its exit status.
-    std::string run(const std::string& arguments, const std::string& input,
-                    const std::string& cwd = "work",
-                    const std::string& invocation = "../bin/falconte", int* exitCode = nullptr) {
-        writeFile(directory / "input", input);
-        std::string command = "cd '" + (directory / cwd).string() + "' && PATH='" +
-                              (directory / "bin").string() + ":/usr/bin:/bin' timeout 60 " +
-                              invocation + " " + arguments + " < ../input > ../output 2>&1";
-        int status = std::system(command.c_str());
-        if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return readFile(directory / "output");
-    }
-
-    // As run, from "work" by "../bin/falconte", with the input written in two parts around
-    // PONDER: the second only once the program ponders, and with HINT replaced by its hint.
-    std::string runPondering(const std::string& arguments, const std::string& input,
-                             int* exitCode) {
-        const std::size_t pause = input.find(PONDER);
-        std::string first = input.substr(0, pause);
-        std::string rest = input.substr(pause + PONDER.size());
-        std::vector<std::string> words;
-        std::istringstream split(arguments);
-        for (std::string word; split >> word;) words.push_back(word);
-
-        int toProgram[2], fromProgram[2];
-        if (pipe(toProgram) != 0 || pipe(fromProgram) != 0) return "<no pipe>";
-        pid_t child = fork();
-        if (child < 0) return "<no fork>";
-        if (child == 0) {
-            dup2(toProgram[0], STDIN_FILENO);
-            dup2(fromProgram[1], STDOUT_FILENO);
-            dup2(fromProgram[1], STDERR_FILENO);
-            close(toProgram[0]);
-            close(toProgram[1]);
-            close(fromProgram[0]);
-            close(fromProgram[1]);
-            if (chdir((directory / "work").c_str()) != 0) _exit(126);
-            std::vector<char*> argv{const_cast<char*>("../bin/falconte")};
-            for (std::string& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            execv("../bin/falconte", argv.data());
-            _exit(127);
-        }
-        close(toProgram[0]);
-        close(fromProgram[1]);
-        // A program that has died fails the case through its output, not the tests by SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
-        // Writes never block for long: the program reads its input while it thinks.
-        auto send = [&](const std::string& text) {
-            if (write(toProgram[1], text.data(), text.size()) != ssize_t(text.size()))
-                ADD_FAILURE() << "input not written";
-        };
-        std::string output;
-        // Reads what the program prints until until(output) holds, the output ends or a minute
-        // has passed; false unless until held.
-        auto readUntil = [&](auto until) {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!until(output)) {
-                auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (left.count() <= 0) return false;
-                pollfd waiting{fromProgram[0], POLLIN, 0};
-                if (poll(&waiting, 1, int(left.count())) <= 0) continue;
-                char chunk[4096];
-                ssize_t got = read(fromProgram[0], chunk, sizeof chunk);
-                if (got <= 0) return false;
-                output.append(chunk, std::size_t(got));
-            }
-            return true;
-        };
-
-        send(first);
-        std::string hint;
-        auto hintLine = [&](const std::string& text) {
-            std::size_t start = text.find("Hint: ");
-            if (start == std::string::npos || (start > 0 && text[start - 1] != '\n')) return false;
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) return false;
-            hint = text.substr(start + 6, end - start - 6);
-            return true;
-        };
-        if (readUntil(hintLine)) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(PONDER_SECONDS));
-            for (std::size_t at; (at = rest.find(HINT)) != std::string::npos;)
-                rest.replace(at, HINT.size(), hint);
-            send(rest);
-        } else {
-            ADD_FAILURE() << "the program did not ponder";
-        }
-        close(toProgram[1]);
-        readUntil([](const std::string&) { return false; });
-        close(fromProgram[0]);
-        int status = 0;
-        for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-            if (waited == 100) kill(child, SIGKILL);  // ten seconds after its output: hung
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
-    }
-
-    fs::path directory;
-};
+    program.closeInput();
+    output += program.readRest(SESSION_SECONDS);
+    *exitCode = program.waitExit(EXIT_SECONDS);
+    return output;
+}
 
 // EXACT: the whole output. PATTERN: the whole output against a pattern (below). THINKING: the
 // same after the thinking lines and the fail marks "++" and "--" are taken out.
@@ -338,13 +273,12 @@ class Session : public testing::TestWithParam<SessionCase> {};
 
 TEST_P(Session, PrintsWhatAnInterfaceExpects) {
     const SessionCase& c = GetParam();
-    ProgramCopy program;
+    ProgramCopy copy(FALCONTE_BINARY);
     int exitCode = -1;
     const std::string input = c.input;
-    std::string output =
-        input.find(PONDER) != std::string::npos
-            ? program.runPondering(c.arguments, input, &exitCode)
-            : program.run(c.arguments, input, "work", "../bin/falconte", &exitCode);
+    std::string output = input.find(PONDER) != std::string::npos
+                             ? runPondering(copy, c.arguments, input, &exitCode)
+                             : run(copy, c.arguments, input, "work", "../bin/falconte", &exitCode);
     EXPECT_EQ(exitCode, 0);
     if (c.match == EXACT)
         EXPECT_EQ(output, c.expected);
@@ -358,99 +292,83 @@ INSTANTIATE_TEST_SUITE_P(Protocol, Session, testing::ValuesIn(sessionCases), cas
 
 // ---- The configuration file as the program finds it --------------------------------------
 
-TEST(SessionConfiguration, FoundNextToTheProgramFromAnotherDirectory) {
-    ProgramCopy program;
-    writeFile(program.directory / "bin" / "Falconte.cfg", "# settings\nSTILE 2\n");
-    EXPECT_EQ(program.run("xboard", "quit\n"), "");
+// Settings found wherever the program looks for them: it starts without the notice of their
+// absence and runs the session.
+struct SettingsCase {
+    const char* name;
+    const char* folder;  // where the file lies: "bin" beside the program, "work" the current one
+    std::string settings;
+    const char* invocation;  // the program as named from "work"
+    const char* input;
+};
+const SettingsCase settingsCases[] = {
+    {"FoundNextToTheProgramFromAnotherDirectory", "bin", "# settings\nSTILE 2\n", "../bin/falconte",
+     "quit\n"},
+    {"FoundInTheCurrentDirectory", "work", "TABELLA_HASH 2\n", "../bin/falconte", "quit\n"},
+    {"FoundNextToTheProgramFoundThroughPath", "bin", "STILE 1\n", "falconte", "quit\n"},
+    // The installed layout: the program, its settings and book in one folder, a link to it
+    // elsewhere.
+    {"FoundNextToTheProgramBehindALink", "bin", "STILE 1\n", "../links/falconte", "quit\n"},
+    {"BrokenFileStillStarts", "bin",
+     "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff",
+     "../bin/falconte", "force e2e4 quit\n"},
+};
+
+class SettingsFound : public testing::TestWithParam<SettingsCase> {};
+
+TEST_P(SettingsFound, StartsWithoutTheNotice) {
+    const SettingsCase& c = GetParam();
+    ProgramCopy copy(FALCONTE_BINARY);
+    writeFile(copy.directory / c.folder / "Falconte.cfg", c.settings);
+    fs::create_directory(copy.directory / "links");
+    fs::create_symlink("../bin/falconte", copy.directory / "links" / "falconte");
+    int exitCode = -1;
+    EXPECT_EQ(run(copy, "xboard", c.input, "work", c.invocation, &exitCode), "");
+    EXPECT_EQ(exitCode, 0);
 }
 
-TEST(SessionConfiguration, FoundInTheCurrentDirectory) {
-    ProgramCopy program;
-    writeFile(program.directory / "work" / "Falconte.cfg", "TABELLA_HASH 2\n");
-    EXPECT_EQ(program.run("xboard", "quit\n"), "");
-}
-
-TEST(SessionConfiguration, FoundNextToTheProgramFoundThroughPath) {
-    ProgramCopy program;
-    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
-    EXPECT_EQ(program.run("xboard", "quit\n", "work", "falconte"), "");
-}
-
-// The installed layout: the program, its settings and book in one folder, a link to it elsewhere
-// called by its full path.
-TEST(SessionConfiguration, FoundNextToTheProgramBehindALink) {
-    ProgramCopy program;
-    writeFile(program.directory / "bin" / "Falconte.cfg", "STILE 1\n");
-    fs::create_directory(program.directory / "links");
-    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
-    EXPECT_EQ(program.run("xboard", "quit\n", "work", "../links/falconte"), "");
-}
+INSTANTIATE_TEST_SUITE_P(SessionConfiguration, SettingsFound, testing::ValuesIn(settingsCases),
+                         caseName<SettingsCase>);
 
 // Settings beside a link of the user's come before those beside the program; a book they name
 // is looked for beside the link, then beside the program. The book shows which file was read:
 // with it the first position has a hint.
 TEST(SessionConfiguration, BesideTheLinkBeforeBesideTheProgram) {
-    ProgramCopy program;
-    writeFile(program.directory / "bin" / "Falconte.cfg", "BOOK_Start missing.obk\n");
-    fs::create_directory(program.directory / "links");
-    fs::create_symlink("../bin/falconte", program.directory / "links" / "falconte");
-    writeFile(program.directory / "links" / "Falconte.cfg", "BOOK_Start linked.obk\n");
+    ProgramCopy copy(FALCONTE_BINARY);
+    writeFile(copy.directory / "bin" / "Falconte.cfg", "BOOK_Start missing.obk\n");
+    fs::create_directory(copy.directory / "links");
+    fs::create_symlink("../bin/falconte", copy.directory / "links" / "falconte");
+    writeFile(copy.directory / "links" / "Falconte.cfg", "BOOK_Start linked.obk\n");
     const fs::path book = fs::path(FALCONTE_SOURCE_DIR) / "book" / "Start.obk";
     ASSERT_TRUE(fs::exists(book));
 
-    fs::copy_file(book, program.directory / "links" / "linked.obk");
-    std::string output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    fs::copy_file(book, copy.directory / "links" / "linked.obk");
+    std::string output = run(copy, "xboard", "hint\nquit\n", "work", "../links/falconte");
     EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
 
-    fs::rename(program.directory / "links" / "linked.obk",
-               program.directory / "bin" / "linked.obk");
-    output = program.run("xboard", "hint\nquit\n", "work", "../links/falconte");
+    fs::rename(copy.directory / "links" / "linked.obk", copy.directory / "bin" / "linked.obk");
+    output = run(copy, "xboard", "hint\nquit\n", "work", "../links/falconte");
     EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
-}
-
-TEST(SessionConfiguration, BrokenFileStillStarts) {
-    ProgramCopy program;
-    writeFile(program.directory / "bin" / "Falconte.cfg",
-              "TABELLA_HASH 99999999999999\nSTILE\n" + std::string(5000, 'x') + "\n\x01\xff");
-    EXPECT_EQ(program.run("xboard", "force e2e4 quit\n"), "");
 }
 
 // SIGINT, as xboard sends before each command while the engine may think, does not end it.
 TEST(SessionSignals, InterruptIsIgnored) {
-    ProgramCopy program;
-    int toProgram[2];
-    ASSERT_EQ(pipe(toProgram), 0);
-    std::string outputPath = (program.directory / "output").string();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        FILE* output = std::fopen(outputPath.c_str(), "w");
-        if (output == nullptr) _exit(126);
-        dup2(toProgram[0], STDIN_FILENO);
-        dup2(fileno(output), STDOUT_FILENO);
-        close(toProgram[0]);
-        close(toProgram[1]);
-        // Away from the build folder, whose settings file the program would read.
-        if (chdir((program.directory / "work").c_str()) != 0) _exit(126);
-        std::string binary = (program.directory / "bin" / "falconte").string();
-        execl(binary.c_str(), binary.c_str(), "xboard", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(toProgram[0]);
-    auto send = [&](const std::string& text) {
-        ASSERT_EQ(write(toProgram[1], text.data(), text.size()), ssize_t(text.size()));
-    };
-    send("force\n");
-    usleep(500000);  // past start-up, waiting for its next word
-    kill(child, SIGINT);
-    usleep(100000);
-    send("f2f3 e7e5 g2g4 d8h4\nquit\n");
-    close(toProgram[1]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(program.directory / "output"), NO_CONFIG_LINE + "0-1 {Vince il Nero}\n");
+    ProgramCopy copy(FALCONTE_BINARY);
+    // Away from the build folder, whose settings file the program would read.
+    PipedProgram program({.executable = copy.program().string(),
+                          .arguments = {"xboard"},
+                          .directory = copy.work().string()});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.send("force"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // past start-up, waiting
+    program.sendSignal(SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(program.sendRaw("f2f3 e7e5 g2g4 d8h4\nquit\n"));
+    program.closeInput();
+    const std::string output = program.readRest(SESSION_SECONDS);
+    EXPECT_EQ(program.waitExit(EXIT_SECONDS), 0)
+        << "128 and the number of the signal that ended it";
+    EXPECT_EQ(output, NO_CONFIG_LINE + "0-1 {Vince il Nero}\n");
 }
 
 }  // namespace

@@ -100,6 +100,19 @@ TEST_F(Thinking, FailMarksReplaceTheLine) {
     }
 }
 
+// The reply a ponder search starts from is xboard's hint, in the notation of the position it is
+// played in; shown only with the thinking output.
+TEST_F(Thinking, PonderReplyIsTheHintWhilePosting) {
+    Position position = positionFrom(START_FIELDS);
+    playMoves(position, "e2e4");
+    for (int post : {1, 0}) {
+        postThinking = post;
+        testing::internal::CaptureStdout();
+        xboardFrontEnd.ponderReply(position, generatedMove(position, "e7e5"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), post ? "Hint: e5\n" : "") << post;
+    }
+}
+
 TEST_F(Thinking, LineEndsBeforeAMoveOfAnotherPosition) {
     currentPosition = positionFrom(START_FIELDS);
     setLine(currentPosition, "e2e4 e7e5");
