@@ -16,8 +16,8 @@
 #include "board/moveText.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
-#include "tests/support/programTexts.h"
 #include "tests/support/consoleKeys.h"
+#include "tests/support/programTexts.h"
 #include "tests/windows/pipedProgram.h"
 
 namespace {
