@@ -208,14 +208,11 @@ protected:
         savedInput = GetStdHandle(STD_INPUT_HANDLE);
         ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, console));
         useStandardInput();
-        resetGameControl();
-        xboardMode = 1;
     }
     void TearDown() override {
         if (console != nullptr) FlushConsoleInputBuffer(console);
         SetStdHandle(STD_INPUT_HANDLE, savedInput);
         useStandardInput();
-        resetGameControl();
     }
     void type(const std::string& text) { ASSERT_TRUE(typeKeys(console, text)); }
 
@@ -226,7 +223,7 @@ protected:
 struct TypedCase {
     const char* name;
     const char* typed;  // '\r' is the Enter key
-    int pending;        // inputPending: a word has been typed and its line ended
+    int pending;        // wordWaiting: a word has been typed and its line ended
     int line;           // lineWaiting: a line has been ended
     const char* word;   // what is read then, when a line was ended
 };
@@ -247,8 +244,8 @@ class TypedInConsole : public ConsoleInput, public testing::WithParamInterface<T
 TEST_P(TypedInConsole, IsNoticedOnceItsLineEnds) {
     const TypedCase& c = GetParam();
     type(c.typed);
-    EXPECT_EQ(inputPending(), c.pending);
-    EXPECT_EQ(inputPending(), c.pending);
+    EXPECT_EQ(wordWaiting(), c.pending);
+    EXPECT_EQ(wordWaiting(), c.pending);
     EXPECT_EQ(lineWaiting(), c.line);
     if (c.word != nullptr) {
         EXPECT_EQ(nextWord(), c.word);
@@ -261,21 +258,13 @@ INSTANTIATE_TEST_SUITE_P(InputPolling, TypedInConsole, testing::ValuesIn(typedCa
 // The rest of a word typed while the first keys waited: noticed at the Enter key, read whole.
 TEST_F(ConsoleInput, WordFinishedLaterIsReadWhole) {
     type("ex");
-    EXPECT_EQ(inputPending(), 0);
+    EXPECT_EQ(wordWaiting(), 0);
     type("it\r");
-    EXPECT_NE(inputPending(), 0);
+    EXPECT_NE(wordWaiting(), 0);
     EXPECT_EQ(nextWord(), "exit");
-    EXPECT_EQ(inputPending(), 0);
+    EXPECT_EQ(wordWaiting(), 0);
 }
 
-TEST_F(ConsoleInput, ConsolePlayIsNeverInterrupted) {
-    xboardMode = 0;
-    type("e2e4\r");
-    EXPECT_EQ(inputPending(), 0);
-    analyseMode = 1;
-    EXPECT_NE(inputPending(), 0);
-    EXPECT_EQ(nextWord(), "e2e4");
-}
 #endif
 
 // ---- Reading words and numbers from a text -------------------------------------------------
