@@ -111,7 +111,7 @@ int setClock(const GoRequest& r) {
     // Milliseconds to hundredths; the increment in whole seconds, cut: a part of a second is not
     // counted, so the budget never spends time the increment does not bring.
     timeLeft = float(std::max(r.time[side], 0LL)) / 10.0f;
-    increment = int(r.increment[side] / 1000);
+    increment = 100.0 * double(r.increment[side] / 1000);
     movesToGo = int(r.movesToGo);
     hasDeadline = 0;
     return timeBudget();
@@ -259,7 +259,8 @@ void sayBestMove(Move move) {
 
 }  // namespace
 
-const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput};
+const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput,
+                              [](Move, int) {}};
 
 void useUciSearchFlags() {
     pondering = 0;
