@@ -4,7 +4,7 @@
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench e2e install deb package-test fuzz clean format format-check
+.PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
 .PHONY: windows windows-dist windows-test
 
 all: build
@@ -27,6 +27,11 @@ bench: build
 # Falconte against Fairy-Max in the real xboard GUI, headless; installs what it needs.
 e2e: build
 	sh tools/e2e/run.sh
+
+# Falconte driven by node-uci, a UCI client library from the npm registry, with chess.js as the
+# referee: a MultiPV analysis and a game at 1 s + 0.1 s (installs Node.js and both when missing).
+e2e-uci-client: build
+	sh tools/e2e/uciClient.sh build
 
 # Installs under $(PREFIX) (DESTDIR is honoured): the program with its settings and book in
 # lib/falconte, a link in bin, the manual page in share/man/man6, the licences in

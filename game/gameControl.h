@@ -23,7 +23,7 @@ struct GameControlDefaults {
     float baseTime;  // seconds
     int movesPerControl;
     int movesToGo;
-    int increment;
+    double increment;  // hundredths of a second
 };
 inline constexpr GameControlDefaults gameControlDefaults = {
     .opponentSide = WHITE,

@@ -27,6 +27,9 @@ int ponderExtension = 0;
 int historyBase = 0;
 int iterationLimit = 0;
 int emergencyTime = 0;
+int rootFilter = 0;
+Move excludedRootMoves[MAX_MULTI_PV];
+int excludedRootMoveCount = 0;
 
 namespace {
 
@@ -101,6 +104,16 @@ void reportThinking(int score) {
     if (postThinking) frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, failMark});
 }
 
+int rootMoveExcluded(Move move) {
+    for (int i = 0; i < excludedRootMoveCount; ++i)
+        if (excludedRootMoves[i] == move) return 1;
+    return !searchMoves.empty() &&
+           std::find(searchMoves.begin(), searchMoves.end(), move) == searchMoves.end();
+}
+
+// Root moves searched in the current root call, for the front end's count.
+int rootMovesSearched = 0;
+
 void updateKillersAndHistory(const Position& position, Move move, int depth) {
     historyTable[moveFrom(move) * 64 + moveTo(move)] += depth + 1;
     Move* killers = killerMoves[position.sideToMove];
@@ -147,6 +160,7 @@ int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
 
 int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     Position& position = searchPositions[ply];
+    if (ply > selDepth) selDepth = ply;
 
     // Entry
     if (alpha < ply - MATE_SCORE) alpha = ply - MATE_SCORE;
@@ -162,6 +176,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
 
     if (ply == 0) {
         nodeHashMove = probeBestMove(position.key);
+        rootMovesSearched = 0;
     } else {
         // Clock and input
         if (mustStop()) return SEARCH_ABORTED;
@@ -279,11 +294,14 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             prefetchPawnEntry(keys.pawnKey);
         }
 
+        if (ply == 0 && rootFilter && rootMoveExcluded(move)) continue;
+
         ++nodeCount;
         ++nodesSinceCheck;
         Position& child = searchPositions[ply + 1];
         copyPosition(child, position);
         if (!makeMove(child, move)) continue;
+        if (ply == 0) frontEnd.rootMove(move, ++rootMovesSearched);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/searchControl.h"
 
 constexpr int ONE_PLY = 64;
 constexpr int MATE_SCORE = 666666;       // mated at ply p scores p - MATE_SCORE
@@ -42,6 +43,13 @@ extern int iterationLimit;   // last iteration to run, 0 = none; only the probe 
 // Hundredths after which even a deep first iteration of the engine's own search gives way, so
 // that one move never eats the clock's reserve; 0 = none.
 extern int emergencyTime;
+// The root filter: while rootFilter is 1 the root's move loop skips the moves outside
+// searchMoves and the best moves of the lines already found in this iteration, the first
+// excludedRootMoveCount of excludedRootMoves (so that count is also the index of the line being
+// searched). While it is 0 the root searches every move, and nothing else is looked at.
+extern int rootFilter;
+extern Move excludedRootMoves[MAX_MULTI_PV];
+extern int excludedRootMoveCount;
 
 // Searches searchPositions[ply]; returns a fail-soft score from the side to move's view or
 // SEARCH_ABORTED. On return pvTable[ply] holds the best line found (empty when none raised alpha).

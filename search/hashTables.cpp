@@ -1,5 +1,6 @@
 #include "search/hashTables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #ifdef __linux__
@@ -240,4 +241,17 @@ void storePvMove(HashKey key, Move move) {
     slot0.keyHigh16 = uint16_t(key.high >> 16);
     slot0.move = move;
     slot0.value = int16_t(NO_VALUE);
+}
+
+int hashTableUse() {
+    constexpr uint32_t SAMPLE = 1000;
+    const uint32_t sampled = std::min(SAMPLE, transpositionEntries);
+    if (transpositionTable == nullptr || sampled == 0) return 0;
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < sampled; ++i) {
+        const TranspositionEntry& entry = transpositionTable[i];
+        // An empty slot is all zeros; the age of a search is never 0 (it starts again from 1)
+        if (entry.age == uint8_t(searchAge) && entry.bound != 0) ++used;
+    }
+    return int(used * 1000 / sampled);
 }

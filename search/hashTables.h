@@ -59,4 +59,8 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,
                Move& move);
 Move probeBestMove(HashKey key);
+// The permille of the transposition table written by the current search, sampled from its first
+// thousand entries (all of them in a smaller table): a GUI's "hashfull", cheap enough to show
+// every second.
+int hashTableUse();
 void storePvMove(HashKey key, Move move);

@@ -19,6 +19,7 @@ MoveList searchMoveLists[MAX_PLY];
 Move pvTable[MAX_PLY + 1][PV_LENGTH];
 int64_t nodeCount = 0;
 int32_t nodesSinceCheck = 0;
+int selDepth = 0;
 
 void setPvRow(int ply, Move move) {
     Move* row = pvTable[ply];
@@ -35,6 +36,7 @@ void setPvRow(int ply, Move move) {
 
 int quiescenceSearch(int ply, int alpha, int beta) {
     const Position& position = searchPositions[ply];
+    if (ply > selDepth) selDepth = ply;
 
     // Stand pat
     int standPat = evaluate(position);

@@ -19,6 +19,9 @@ extern Move pvTable[MAX_PLY + 1][PV_LENGTH];   // [ply][i]: best line below ply,
 // 64 bits: a long analysis passes 2^31 moves within the hour.
 extern int64_t nodeCount;
 extern int32_t nodesSinceCheck;  // moves taken since the clock was last read
+// The deepest ply a node of the current iteration stood at, quiescence included; the root search
+// clears it at each iteration.
+extern int selDepth;
 
 // Row ply of pvTable becomes move followed by row ply + 1.
 void setPvRow(int ply, Move move);

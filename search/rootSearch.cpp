@@ -19,6 +19,8 @@
 int lastDepth = 1;
 int prevScore = 0;
 int ponderElapsed = 0;
+PvLine multiPvLines[MAX_MULTI_PV];
+int multiPvCount = 0;
 
 namespace {
 
@@ -32,9 +34,8 @@ constexpr int MAX_SEARCH_AGE = 100;     // the age starts again from 1 beyond th
 // half while it holds three, and never more than half the clock.
 constexpr int SPREAD_MOVES = 40;
 constexpr int SPREAD_MOVES_PONDERING = 30;
-constexpr int HUNDREDTHS_PER_SECOND = 100;
-constexpr float WHOLE_INCREMENT_CLOCK = 600.0f;  // hundredths per second of increment
-constexpr float HALF_INCREMENT_CLOCK = 300.0f;
+constexpr double WHOLE_INCREMENT_CLOCK = 6.0;  // increments the clock holds
+constexpr double HALF_INCREMENT_CLOCK = 3.0;
 constexpr float MAX_BUDGET_SHARE = 0.5f;
 // The time of a falling search may be doubled up to four budgets, never beyond a sixth of the
 // clock; below SHORT_CLOCK hundredths a search starts from the first iteration and looks at the
@@ -44,11 +45,11 @@ constexpr float MAX_TIME_CLOCK_DIVISOR = 6.0f;
 constexpr int SHORT_CLOCK = 500;
 constexpr float EMERGENCY_CLOCK_DIVISOR = 3.0f;
 
-// Every move of the principal variation goes into the table, so that the next iteration finds
-// the line first at each of its nodes.
-void plantPrincipalVariation(Position position) {
-    for (int i = 0; i < PV_LENGTH && pvTable[0][i] != 0; ++i) {
-        Move move = pvTable[0][i];
+// Every move of the line goes into the table, so that the next iteration finds the line first at
+// each of its nodes.
+void plantPrincipalVariation(Position position, const Move* line) {
+    for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
+        Move move = line[i];
         // A move the position does not allow goes into no table entry, nor anything after it.
         Position next = position;
         if (!makeLegalMove(next, move)) break;
@@ -62,6 +63,62 @@ void setAspirationWindow(int alpha, int beta) {
     rootAlpha = alpha;
     rootBeta = beta;
 }
+
+// One root call at the iteration's depth in a window around center, or in the full window,
+// widened after a result outside it: first on the side that failed, then both. Returns the score
+// or SEARCH_ABORTED; pvTable row 0 holds the line.
+int searchRootWindow(bool fullWindow, int center) {
+    if (fullWindow)
+        setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+    else
+        // Both styles use the same narrow window; a failure widens it below
+        setAspirationWindow(center - ASPIRATION, center + ASPIRATION);
+
+    int score = SEARCH_ABORTED;
+    for (int tries = 2;; --tries) {
+        score = alphaBetaSearch(rootAlpha, rootBeta,
+                                iterationDepth * ONE_PLY - ONE_PLY + rootDepthBonus, 0);
+        if (score == SEARCH_ABORTED) break;
+        if (score <= rootAlpha) {
+            if (tries == 0) break;
+            if (tries == 2)
+                setAspirationWindow(-MATE_SCORE, rootAlpha + 1);
+            else
+                setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+        } else if (score >= rootBeta) {
+            if (tries == 0) break;
+            if (tries == 2)
+                setAspirationWindow(rootBeta - 1, MATE_SCORE);
+            else
+                setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+        } else {
+            break;
+        }
+    }
+    return score;
+}
+
+// The lines each iteration searches: multiPv, or fewer when the root has fewer moves to choose
+// from.
+int rootLineCount(const Position& position) {
+    if (multiPv <= 1) return 1;
+    MoveList list;
+    generateMoves(position, list);
+    int allowed = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const Move move = list.entries[i].move;
+        if (isLegalMove(position, move) &&
+            (searchMoves.empty() ||
+             std::find(searchMoves.begin(), searchMoves.end(), move) != searchMoves.end()))
+            ++allowed;
+    }
+    return std::clamp(std::min(multiPv, allowed), 1, MAX_MULTI_PV);
+}
+
+// The lines of the iteration being searched, in the order they were found.
+PvLine found[MAX_MULTI_PV];
+
+void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
 
 }  // namespace
 
@@ -82,10 +139,12 @@ int timeBudget() {
         budget = int(timeLeft / float(movesToGo + 1));
     else
         budget = int(timeLeft / float(spread));
-    if (WHOLE_INCREMENT_CLOCK * float(increment) < timeLeft)
-        budget += HUNDREDTHS_PER_SECOND * increment;
-    else if (HALF_INCREMENT_CLOCK * float(increment) < timeLeft)
-        budget += HUNDREDTHS_PER_SECOND / 2 * increment;
+    // The products are rounded to float as the clock is: for a whole-second increment the
+    // comparisons and the bonus are exactly those of an increment counted in seconds.
+    if (float(WHOLE_INCREMENT_CLOCK * increment) < timeLeft)
+        budget += int(increment);
+    else if (float(HALF_INCREMENT_CLOCK * increment) < timeLeft)
+        budget += int(increment / 2);
     if (float(budget) > timeLeft * MAX_BUDGET_SHARE && (movesToGo != 0 || xboardMode))
         budget = int(timeLeft * MAX_BUDGET_SHARE);
     return budget;
@@ -105,7 +164,7 @@ Move rootSearch(Position position, int budget, int ply) {
         startIteration = lastDepth - 2;  // the opponent played the expected reply
     else
         startIteration = 1;
-    if (startIteration < 2) startIteration = 1;
+    if (startIteration < 2 || freshIterations) startIteration = 1;
     nodeCount = 0;
     nodesSinceCheck = 0;
     checkInterval = CHECK_INTERVAL;
@@ -189,47 +248,71 @@ Move rootSearch(Position position, int budget, int ply) {
     xorKey(position.key, phaseKeys[gamePhase]);
     std::fill(historyTable, historyTable + 64 * 64, 0);
 
-    // Iterations
+    // Iterations. With several lines, line k is searched with the best moves of lines 1..k-1 left
+    // out of the root; with one line and no restriction the root filter stays off.
+    const int lines = rootLineCount(position);
+    rootFilter = lines > 1 || !searchMoves.empty();
+    excludedRootMoveCount = 0;
+    int linesBefore = 0;  // lines of the last completed iteration
     const int lastIteration =
         iterationLimit > 0 ? std::min(iterationLimit, MAX_ITERATION) : MAX_ITERATION;
     for (iterationDepth = startIteration; iterationDepth <= lastIteration; ++iterationDepth) {
         searchPositions[0] = position;
         ++nodeCount;
-        if (iterationDepth == startIteration)
-            setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-        else
-            // Both styles use the same narrow window; a failure widens it below
-            setAspirationWindow(prevScore - ASPIRATION, prevScore + ASPIRATION);
-
-        int score = SEARCH_ABORTED;
-        for (int tries = 2;; --tries) {
-            score = alphaBetaSearch(rootAlpha, rootBeta,
-                                    iterationDepth * ONE_PLY - ONE_PLY + rootDepthBonus, 0);
-            if (score == SEARCH_ABORTED) break;
-            if (score <= rootAlpha) {
-                if (tries == 0) break;
-                if (tries == 2)
-                    setAspirationWindow(-MATE_SCORE, rootAlpha + 1);
-                else
-                    setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-            } else if (score >= rootBeta) {
-                if (tries == 0) break;
-                if (tries == 2)
-                    setAspirationWindow(rootBeta - 1, MATE_SCORE);
-                else
-                    setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+        selDepth = 0;
+        int score = searchRootWindow(iterationDepth == startIteration, prevScore);
+        int linesFound = 0;
+        if (score != SEARCH_ABORTED) {
+            found[0].score = score;
+            copyLine(found[0].moves, pvTable[0]);
+            linesFound = 1;
+        }
+        for (int line = 1; line < lines && linesFound == line; ++line) {
+            excludedRootMoves[line - 1] = found[line - 1].moves[0];
+            excludedRootMoveCount = line;
+            // The root watches its first move against the line's own last score, not line 1's
+            const int firstLineScore = prevScore;
+            const bool known = line < linesBefore;
+            if (known) prevScore = multiPvLines[line].score;
+            const int lineScore = searchRootWindow(!known, prevScore);
+            prevScore = firstLineScore;
+            if (lineScore == SEARCH_ABORTED) break;
+            found[line].score = lineScore;
+            copyLine(found[line].moves, pvTable[0]);
+            ++linesFound;
+        }
+        excludedRootMoveCount = 0;
+        const bool complete = linesFound == lines;
+        if (lines > 1 && linesFound > 0) {
+            // Best first; row 0 holds the first line again, also after an interruption
+            if (complete)
+                std::stable_sort(found, found + lines, [](const PvLine& a, const PvLine& b) {
+                    return a.score > b.score;
+                });
+            copyLine(pvTable[0], found[0].moves);
+            score = found[0].score;
+            for (int line = linesFound - 1; line > 0; --line)
+                plantPrincipalVariation(position, found[line].moves);
+        }
+        if (complete) {
+            if (lines == 1) {
+                multiPvLines[0].score = score;
+                copyLine(multiPvLines[0].moves, pvTable[0]);
             } else {
-                break;
+                std::copy(found, found + lines, multiPvLines);
             }
+            multiPvCount = lines;
         }
 
-        // Also after an interruption: the line found so far leads the next search
-        plantPrincipalVariation(position);
-        if (postThinking && score != SEARCH_ABORTED)
+        // Also after an interruption: the line found so far leads the next search; planted last,
+        // the first line's move is the root's move in the table
+        plantPrincipalVariation(position, pvTable[0]);
+        if (postThinking && complete)
             frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, 0, 1});
-        if (score == SEARCH_ABORTED || frontEnd.stopRequested()) break;
+        if (!complete || frontEnd.stopRequested()) break;
         prevScore = score;
         lastDepth = iterationDepth;
+        linesBefore = lines;
         if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) &&
             iterationDepth >= MATE_STOP_ITERATION)
             break;
@@ -243,6 +326,7 @@ Move rootSearch(Position position, int budget, int ply) {
         setAspirationWindow(-MATE_SCORE, MATE_SCORE);
         alphaBetaSearch(rootAlpha, rootBeta, rootDepthBonus, 0);
     }
+    rootFilter = 0;
 
     // End
     int32_t elapsed = clockElapsed(searchStart, readClock());
@@ -276,6 +360,10 @@ void resetSearchState() {
     allottedTime = maxTime = emergencyTime = 0;
     checkInterval = CHECK_INTERVAL;
     failMark = 0;
+    rootFilter = 0;
+    excludedRootMoveCount = 0;
+    multiPvCount = 0;
+    selDepth = 0;
     historyBase = 0;
     nodeCount = 0;
     nodesSinceCheck = 0;

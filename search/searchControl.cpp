@@ -12,7 +12,11 @@ int bookMisses = 0;
 
 float timeLeft = 3000;
 int movesToGo = 0;
-int increment = 0;
+double increment = 0;
+
+int multiPv = 1;
+std::vector<Move> searchMoves;
+int freshIterations = 0;
 
 std::vector<HashKey> keyHistory;
 
@@ -26,7 +30,8 @@ namespace {
 void noThinking(const SearchReport&) {}
 void noPonderReply(const Position&, Move) {}
 int neverStop() { return 0; }
+void noRootMove(Move, int) {}
 }  // namespace
 
-const FrontEnd silentFrontEnd = {noThinking, noPonderReply, neverStop, neverStop};
+const FrontEnd silentFrontEnd = {noThinking, noPonderReply, neverStop, neverStop, noRootMove};
 FrontEnd frontEnd = silentFrontEnd;

@@ -21,9 +21,19 @@ extern int bookEnabled;    // the opening books are consulted
 extern int bookMisses;     // searches in this game without a book move
 
 // The engine's clock.
-extern float timeLeft;  // hundredths of a second
-extern int movesToGo;   // moves before the next time control; 0 = the rest of the game
-extern int increment;   // seconds added to the engine's clock per move
+extern float timeLeft;    // hundredths of a second
+extern int movesToGo;     // moves before the next time control; 0 = the rest of the game
+extern double increment;  // hundredths of a second added to the engine's clock per move; a
+                          // double, so that every whole-second increment is exact in it
+
+// What the front end asks of the root. Without them (1, empty, 0) a search is the plain search
+// of the engine's own move.
+constexpr int MAX_MULTI_PV = 64;
+extern int multiPv;                    // 1..MAX_MULTI_PV root moves reported each iteration
+extern std::vector<Move> searchMoves;  // the root moves the search may choose; empty = all
+// 1: the search starts from the first iteration even where the position continues the last
+// search's line (whose moves still come first through the table); 0: it starts deeper there.
+extern int freshIterations;
 
 // The repetition history: entry p holds the key of the position in which the move of ply p is
 // made. The front end writes the game's entries; the search writes one per ply beyond its root.
@@ -57,6 +67,8 @@ struct FrontEnd {
     // answer input without stopping the search looks at it here too; one that returns non-zero
     // must itself make sure that a move is known by then (a root move in pvTable row 0).
     int (*stopRequestedInFirstIteration)();
+    // A root move is about to be searched, the number-th of its root call (from 1).
+    void (*rootMove)(Move move, int number);
 };
 
 // The front end in charge; until one is installed the search reports nothing and never stops

@@ -29,9 +29,16 @@ void infoString(const std::string& text);
 
 // The legal move of the position that the coordinate text names exactly, or 0.
 Move findUciMove(const Position& position, const std::string& text);
+// The legal move a GUI means by the text, or 0: coordinates as findUciMove reads them, also with
+// the promotion letter in upper case (e7e8Q), and a king taking its own rook (e1h1) as castling
+// on that side, as GUIs that speak of Chess960 write it.
+Move readUciMove(const Position& position, const std::string& text);
 
 // Session state.
 extern int quitRequested;
+extern int debugMode;  // "debug on": the budget of each move is told in an info string
+// "debug on" or "debug off"; first is the index of the word after "debug".
+void debugCommand(const Words& words, std::size_t first);
 // A command that arrived while a search ran and ended it; the session runs it next.
 extern std::string pendingLine;
 extern int pendingLineCut;
@@ -40,6 +47,8 @@ extern int hasPendingLine;
 // Options (uciOptions.cpp).
 extern int ownBookOption;
 extern int ponderOption;
+extern int multiPvOption;      // lines a search reports, 1..MAX_MULTI_PV
+extern int analyseModeOption;  // UCI_AnalyseMode: the GUI analyses, the books stay silent
 void printOptions();
 void setOptionCommand(const Words& words, std::size_t first);
 void resetOptions();

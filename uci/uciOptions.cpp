@@ -15,6 +15,8 @@ int ownBookOption = 1;
 // clock is spread (the GUI starts and ends every ponder search), so it is off until a GUI that
 // ponders says so.
 int ponderOption = 0;
+int multiPvOption = 1;
+int analyseModeOption = 0;
 
 namespace {
 
@@ -84,6 +86,9 @@ void printOptions() {
              std::to_string(MAX_HASH_MEGABYTES));
     sendLine("option name Ponder type check default " + checkText(ponderOption));
     sendLine("option name OwnBook type check default " + checkText(ownBookOption));
+    sendLine("option name MultiPV type spin default " + std::to_string(multiPvOption) +
+             " min 1 max " + std::to_string(MAX_MULTI_PV));
+    sendLine("option name UCI_AnalyseMode type check default " + checkText(analyseModeOption));
     sendLine("option name Style type spin default " + std::to_string(playingStyle) +
              " min 1 max 2");
     sendLine("option name BookStart type string default " + stringDefault(startBookName));
@@ -108,7 +113,8 @@ void setOptionCommand(const Words& words, std::size_t first) {
         clearHashTables();
         return;
     }
-    const char* const known[] = {"hash", "ponder", "ownbook", "style", "bookstart", "bookelite"};
+    const char* const known[] = {"hash",  "ponder",    "ownbook",  "multipv", "uci_analysemode",
+                                 "style", "bookstart", "bookelite"};
     int isKnown = 0;
     for (const char* option : known) isKnown |= key == option;
     if (!isKnown) {
@@ -137,6 +143,12 @@ void setOptionCommand(const Words& words, std::size_t first) {
         ownBookOption = flag;
         bookEnabled = flag;
         bookMisses = 0;
+    } else if (key == "multipv") {
+        if (!readSpin("MultiPV", value, 1, MAX_MULTI_PV, number)) return;
+        multiPvOption = int(number);
+    } else if (key == "uci_analysemode") {
+        if (!readCheck("UCI_AnalyseMode", value, flag)) return;
+        analyseModeOption = flag;
     } else if (key == "style") {
         if (!readSpin("Style", value, 1, 2, number)) return;
         playingStyle = int(number);
@@ -150,5 +162,7 @@ void setOptionCommand(const Words& words, std::size_t first) {
 void resetOptions() {
     ownBookOption = 1;
     ponderOption = 0;
+    multiPvOption = 1;
+    analyseModeOption = 0;
     resetSettings();
 }

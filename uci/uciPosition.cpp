@@ -1,7 +1,8 @@
 // "position startpos | fen <fields> [moves ...]": the game from its start position, its moves
 // played through the engine's own move making, so that the record, the repetition history and the
-// halfmove clock are those of a real game. All or nothing: a refused command leaves the game as
-// it was.
+// halfmove clock are those of a real game. A command whose start cannot be read leaves the game
+// as it was; a move that cannot be played ends the list there, as GUIs expect: the game stands
+// up to it.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -125,10 +126,11 @@ void positionCommand(const Words& words, std::size_t first, int lineCut) {
     std::vector<Move> moves;
     Position position = start;
     for (++i; i < words.size(); ++i) {
-        Move move = findUciMove(position, words[i]);
+        Move move = readUciMove(position, words[i]);
         if (move == 0) {
-            infoString("posizione rifiutata: mossa illegale o illeggibile \"" + words[i] + "\"");
-            return;
+            infoString("mossa illegale o illeggibile \"" + words[i] +
+                       "\": la partita si ferma alla mossa prima");
+            break;
         }
         makeMove(position, move);
         moves.push_back(move);

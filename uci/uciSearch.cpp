@@ -1,17 +1,19 @@
 // "go": the engine's own search of the game's position under the limits the GUI sets, its info
 // lines, and its end with "bestmove". While it runs, the search polls this front end between
 // nodes: "isready" is answered and "ponderhit" acted on without stopping it; "stop", "quit" and
-// any command that needs the session end it.
+// any command that needs the session end it. The poll also prints a progress line every second.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
 #include "game/gameControl.h"
 #include "search/alphaBeta.h"
+#include "search/hashTables.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "system/inputPolling.h"
@@ -26,6 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr long long MAX_MILLISECONDS = 1000000000LL;  // about 11 days; more is the same
 constexpr long long MAX_NODES = 1000000000000000LL;
 constexpr int MAX_MATE_PLIES = 200;  // beyond it a score near the mate range is no mate
+// A search that has run this long shows its root moves and every new best move as they come; a
+// shorter one would only flood the GUI. Progress lines come once a second.
+constexpr long long LIVE_OUTPUT_MS = 1000;
+constexpr long long PROGRESS_INTERVAL_MS = 1000;
 
 struct GoRequest {
     long long time[2] = {-1, -1};  // [BLACK] btime, [WHITE] wtime, in ms; -1 when not given
@@ -34,18 +40,28 @@ struct GoRequest {
     long long moveTime = -1;
     long long depth = 0;
     long long nodes = 0;
+    long long mate = 0;  // moves; 0 = none
     int infinite = 0;
     int ponder = 0;
+    int hasSearchMoves = 0;
+    std::vector<Move> searchMoves;  // the legal ones named after "searchmoves"
 };
 
 GoRequest request;
 int searchRunning = 0;
 int stopReceived = 0;       // "stop", "quit", or a command that needs the session
-int limitReached = 0;       // the node limit or the move time
+int limitReached = 0;       // the node limit, the move time, or the mate asked for
 int awaitingPonderhit = 0;  // a "go ponder" search not yet told that its move was played
+int mateProven = 0;         // a completed iteration found the mate that "go mate" asked for
 Clock::time_point goStart;
 Clock::time_point deadline;
 int hasDeadline = 0;
+long long nextProgress = 0;  // ms after goStart when the next progress line is due
+int linesSent = 0;           // info lines with a score and a line, in this go
+// The last report of the first line that was not printed (a new best move of a short search),
+// for a go that printed none.
+SearchReport lastReport = {};
+int hasLastReport = 0;
 
 long long millisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -65,6 +81,27 @@ void takeNumber(const Words& words, std::size_t& i, long long limit, long long& 
     value = negative ? 0 : std::min(number, limit);
 }
 
+int isGoKeyword(const std::string& word) {
+    for (const char* keyword : {"wtime", "btime", "winc", "binc", "movestogo", "movetime", "depth",
+                                "nodes", "mate", "infinite", "ponder", "searchmoves"})
+        if (word == keyword) return 1;
+    return 0;
+}
+
+// The moves after "searchmoves", up to the next keyword: the legal ones are kept, each other one
+// is named and left out.
+void takeSearchMoves(const Words& words, std::size_t& i, GoRequest& r) {
+    r.hasSearchMoves = 1;
+    for (; i + 1 < words.size() && !isGoKeyword(words[i + 1]); ++i) {
+        const Move move = readUciMove(currentPosition, words[i + 1]);
+        if (move == 0)
+            infoString("searchmoves: mossa illegale o illeggibile \"" + words[i + 1] +
+                       "\", esclusa");
+        else if (std::find(r.searchMoves.begin(), r.searchMoves.end(), move) == r.searchMoves.end())
+            r.searchMoves.push_back(move);
+    }
+}
+
 GoRequest readGo(const Words& words, std::size_t first) {
     GoRequest r;
     for (std::size_t i = first; i < words.size(); ++i) {
@@ -77,10 +114,13 @@ GoRequest readGo(const Words& words, std::size_t first) {
         if (word == "movetime") takeNumber(words, i, MAX_MILLISECONDS, r.moveTime);
         if (word == "depth") takeNumber(words, i, MAX_ITERATION, r.depth);
         if (word == "nodes") takeNumber(words, i, MAX_NODES, r.nodes);
+        if (word == "mate") takeNumber(words, i, MAX_MATE_PLIES / 2, r.mate);
         if (word == "infinite") r.infinite = 1;
         if (word == "ponder") r.ponder = 1;
-        // "searchmoves" and its moves, "mate": not supported, ignored
+        if (word == "searchmoves") takeSearchMoves(words, i, r);
     }
+    if (r.hasSearchMoves && r.searchMoves.empty())
+        infoString("searchmoves senza mosse legali: si cercano tutte");
     return r;
 }
 
@@ -108,10 +148,9 @@ int setClock(const GoRequest& r) {
         return budget;
     }
     if (r.time[side] < 0) return setUnlimited();
-    // Milliseconds to hundredths; the increment in whole seconds, cut: a part of a second is not
-    // counted, so the budget never spends time the increment does not bring.
+    // Milliseconds to hundredths, the increment too: a tenth of a second counts as what it is.
     timeLeft = float(std::max(r.time[side], 0LL)) / 10.0f;
-    increment = int(r.increment[side] / 1000);
+    increment = double(r.increment[side]) / 10.0;
     movesToGo = int(r.movesToGo);
     hasDeadline = 0;
     return timeBudget();
@@ -140,7 +179,11 @@ int lineDuringSearch(const std::string& line, int cut) {
         return 0;
     }
     if (command == "ponderhit") return onPonderhit();
-    if (command == "debug" || command == "register") return 0;
+    if (command == "debug") {
+        debugCommand(words, i + 1);
+        return 0;
+    }
+    if (command == "register") return 0;
     if (command == "quit") quitRequested = 1;
     if (command != "stop" && command != "quit") {
         // uci, setoption, ucinewgame, position, go: they need the session, after this search.
@@ -149,6 +192,18 @@ int lineDuringSearch(const std::string& line, int cut) {
         hasPendingLine = 1;
     }
     return 1;
+}
+
+std::string speedText(long long ms) {
+    const long long nps = nodeCount * 1000 / std::max(ms, 1LL);
+    return " nodes " + std::to_string(nodeCount) + " nps " + std::to_string(nps) + " hashfull " +
+           std::to_string(hashTableUse());
+}
+
+// "info depth D seldepth S nodes N nps N hashfull H time T": how far a long iteration has got.
+void sendProgress(long long ms) {
+    sendLine("info depth " + std::to_string(iterationDepth) + " seldepth " +
+             std::to_string(selDepth) + speedText(ms) + " time " + std::to_string(ms));
 }
 
 // The front end's poll: every line waiting is handled, without blocking.
@@ -165,6 +220,11 @@ int pollInput() {
     }
     if (request.nodes > 0 && nodeCount >= request.nodes) limitReached = 1;
     if (hasDeadline && Clock::now() >= deadline) limitReached = 1;
+    const long long ms = millisecondsSince(goStart);
+    if (ms >= nextProgress) {
+        sendProgress(ms);
+        nextProgress = (ms / PROGRESS_INTERVAL_MS + 1) * PROGRESS_INTERVAL_MS;
+    }
     // Not before a root move is known: the first iteration leaves one within moments, and a deep
     // first iteration that gives way is followed by a shallow one that finds one.
     return (stopReceived || limitReached) && (iterationDepth > 1 || pvTable[0][0] != 0);
@@ -199,12 +259,12 @@ std::string scoreText(int score) {
     return text;
 }
 
-// The principal variation from the root, as far as its moves are legal there.
-std::string variationText() {
+// A line of moves from the root, as far as its moves are legal there.
+std::string variationText(const Move* line) {
     std::string text;
     Position position = currentPosition;
-    for (int i = 0; i < PV_LENGTH && pvTable[0][i] != 0; ++i) {
-        const Move move = pvTable[0][i];
+    for (int i = 0; i < PV_LENGTH && line[i] != 0; ++i) {
+        const Move move = line[i];
         if (!isLegalMove(position, move)) break;
         makeMove(position, move);
         text += ' ';
@@ -213,29 +273,56 @@ std::string variationText() {
     return text;
 }
 
-void reportThinking(const SearchReport& report) {
-    // Every completed iteration, and a root move that fell outside the window; a new best move
-    // within an iteration shows in the iteration's own line.
-    if (report.bound == 0 && !report.completed) return;
+// "info depth D seldepth S multipv K score cp|mate X [lowerbound|upperbound] nodes N nps N
+// hashfull H time T pv <moves>"
+void sendInfoLine(int depth, int lineNumber, int score, int bound, const Move* line) {
     const long long ms = millisecondsSince(goStart);
-    const long long nps = report.nodes * 1000 / std::max(ms, 1LL);
-    std::string line = "info depth ";
-    line += std::to_string(report.iteration);
-    line += " score ";
-    line += scoreText(report.score);
-    if (report.bound != 0) line += report.bound > 0 ? " lowerbound" : " upperbound";
-    line += " nodes ";
-    line += std::to_string(report.nodes);
-    line += " nps ";
-    line += std::to_string(nps);
-    line += " time ";
-    line += std::to_string(ms);
-    const std::string variation = variationText();
-    if (!variation.empty()) line += " pv" + variation;
-    sendLine(line);
+    std::string text = "info depth " + std::to_string(depth) + " seldepth " +
+                       std::to_string(std::max(selDepth, depth)) + " multipv " +
+                       std::to_string(lineNumber) + " score " + scoreText(score);
+    if (bound != 0) text += bound > 0 ? " lowerbound" : " upperbound";
+    text += speedText(ms) + " time " + std::to_string(ms);
+    const std::string variation = variationText(line);
+    if (!variation.empty()) text += " pv" + variation;
+    sendLine(text);
+    ++linesSent;
+}
+
+// A mate in at most the moves "go mate" asked for, for the side to move.
+int provesAskedMate(int score) {
+    return request.mate > 0 && score > MATE_THRESHOLD && MATE_SCORE - score <= 2 * request.mate - 1;
+}
+
+void reportThinking(const SearchReport& report) {
+    // A later line of a multi-line iteration shows with the iteration's lines.
+    if (excludedRootMoveCount > 0) return;
+    if (report.completed) {
+        for (int i = 0; i < multiPvCount; ++i)
+            sendInfoLine(report.iteration, i + 1, multiPvLines[i].score, 0, multiPvLines[i].moves);
+        if (provesAskedMate(report.score)) {
+            mateProven = 1;
+            limitReached = 1;
+        }
+        return;
+    }
+    // A root move that fell outside the window is always shown; a new best move within an
+    // iteration once the search has run long enough for it to matter, else it shows in the
+    // iteration's own line.
+    if (report.bound != 0 || millisecondsSince(goStart) >= LIVE_OUTPUT_MS) {
+        sendInfoLine(report.iteration, 1, report.score, report.bound, pvTable[0]);
+    } else {
+        lastReport = report;
+        hasLastReport = 1;
+    }
 }
 
 void noPonderReply(const Position&, Move) {}
+
+void reportRootMove(Move move, int number) {
+    if (millisecondsSince(goStart) < LIVE_OUTPUT_MS) return;
+    sendLine("info depth " + std::to_string(iterationDepth) + " currmove " + moveCoordinates(move) +
+             " currmovenumber " + std::to_string(number));
+}
 
 void sayBestMove(Move move) {
     const Position& position = currentPosition;
@@ -257,9 +344,49 @@ void sayBestMove(Move move) {
     sendLine(line);
 }
 
+// The search of a position with a legal move. Returns the move to play.
+Move search(int playsGameMove) {
+    const int gameBook = bookEnabled;
+    bookEnabled = gameBook && playsGameMove && !analyseModeOption;
+    multiPv = multiPvOption;
+    searchMoves = request.searchMoves;
+    // The previous line orders the moves of these searches but never replaces an iteration.
+    freshIterations = request.depth > 0 || request.nodes > 0 || request.mate > 0 ||
+                      request.hasSearchMoves || multiPvOption > 1;
+    // A ponder search runs without a limit until its move is played, then under the clock.
+    const int budget = request.ponder || request.infinite ? setUnlimited() : setClock(request);
+    if (debugMode && budget != UNLIMITED_BUDGET)
+        infoString("tempo per la mossa " + std::to_string(budget * 10LL) + " ms");
+    iterationLimit = int(request.depth);
+
+    searchRunning = 1;
+    const Move move = rootSearch(currentPosition, budget, gamePly);
+    searchRunning = 0;
+    iterationLimit = 0;
+    hasDeadline = 0;
+    multiPv = 1;
+    searchMoves.clear();
+    freshIterations = 0;
+    // The three misses that end the book count only searches that could have played from it.
+    if (!playsGameMove) bookEnabled = gameBook;
+
+    // Only a book move comes back without a node searched.
+    if (move != 0 && nodeCount == 0) {
+        infoString("mossa dal libro " + moveCoordinates(move));
+    } else if (linesSent == 0) {
+        // Every search shows a score and a line: a short one that ended inside its first
+        // iteration shows its last new best move.
+        if (hasLastReport)
+            sendInfoLine(lastReport.iteration, 1, lastReport.score, lastReport.bound, pvTable[0]);
+        else
+            sendInfoLine(lastDepth, 1, prevScore, 0, pvTable[0]);
+    }
+    return move;
+}
+
 }  // namespace
 
-const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput};
+const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput, reportRootMove};
 
 void useUciSearchFlags() {
     pondering = 0;
@@ -275,21 +402,34 @@ void goCommand(const Words& words, std::size_t first) {
     goStart = Clock::now();
     stopReceived = 0;
     limitReached = 0;
+    mateProven = 0;
     awaitingPonderhit = request.ponder;
+    nextProgress = PROGRESS_INTERVAL_MS;
+    linesSent = 0;
+    hasLastReport = 0;
     useUciSearchFlags();
-    // A ponder search runs without a limit until its move is played, then under the clock.
-    const int budget = request.ponder || request.infinite ? setUnlimited() : setClock(request);
-    iterationLimit = int(request.depth);
 
-    searchRunning = 1;
-    const Move move = rootSearch(currentPosition, budget, gamePly);
-    searchRunning = 0;
-    iterationLimit = 0;
-    hasDeadline = 0;
+    // Without a limit of its own the side to move is analysed until "stop".
+    const int side = currentPosition.sideToMove;
+    const int hasLimit =
+        request.depth > 0 || request.nodes > 0 || request.moveTime >= 0 || request.time[side] >= 0;
+    const int noLimit = !hasLimit && !request.infinite && !request.ponder && request.mate == 0;
+    if (noLimit) infoString("nessun limite per chi muove: si analizza fino a stop");
+    // Only a game move under a clock may come from the books.
+    const int playsGameMove = (request.moveTime >= 0 || request.time[side] >= 0) &&
+                              !request.infinite && !request.ponder && request.depth == 0 &&
+                              request.nodes == 0 && request.mate == 0 && !request.hasSearchMoves;
 
-    // Only a book move comes back without a node searched.
-    if (move != 0 && nodeCount == 0) infoString("mossa dal libro " + moveCoordinates(move));
-    if ((request.infinite || awaitingPonderhit) && !stopReceived) waitForStop();
+    Move move = 0;
+    const int status = mateStatus(currentPosition);
+    if (status == NO_MATE)
+        move = search(playsGameMove);
+    else  // nothing to search: a stalemate is a draw
+        sendLine(std::string("info depth 0 score ") + (status == STALEMATE ? "cp 0" : "mate 0"));
+
+    const int untilStop = request.infinite || noLimit ||
+                          (request.mate > 0 && !hasLimit && !mateProven) || awaitingPonderhit;
+    if (untilStop && !stopReceived) waitForStop();
     awaitingPonderhit = 0;
     sayBestMove(move);
 }
@@ -300,5 +440,8 @@ void resetSearchCommand() {
     stopReceived = 0;
     limitReached = 0;
     awaitingPonderhit = 0;
+    mateProven = 0;
     hasDeadline = 0;
+    linesSent = 0;
+    hasLastReport = 0;
 }

@@ -6,6 +6,7 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
+#include "board/notation.h"
 #include "game/gameControl.h"
 #include "search/rootSearch.h"
 #include "system/inputPolling.h"
@@ -15,6 +16,7 @@
 #include "uci/uciInternal.h"
 
 int quitRequested = 0;
+int debugMode = 0;
 std::string pendingLine;
 int pendingLineCut = 0;
 int hasPendingLine = 0;
@@ -58,8 +60,10 @@ void runLine(const std::string& line, int cut) {
         goCommand(words, i + 1);
     else if (command == "quit")
         quitRequested = 1;
-    // debug and register are accepted and ignored; stop and ponderhit without a search have
-    // nothing to act on.
+    else if (command == "debug")
+        debugCommand(words, i + 1);
+    // register is accepted and ignored; stop and ponderhit without a search have nothing to act
+    // on.
 }
 
 // Start-up has reported a missing settings file without ending the line (the xboard program
@@ -130,6 +134,26 @@ Move findUciMove(const Position& position, const std::string& text) {
     return 0;
 }
 
+Move readUciMove(const Position& position, const std::string& text) {
+    std::string coordinates = text;
+    if (coordinates.size() == 5 && coordinates[4] >= 'A' && coordinates[4] <= 'Z')
+        coordinates[4] = char(coordinates[4] - 'A' + 'a');
+    if (coordinates.size() == 4) {
+        const Square from = squareFromText(coordinates.c_str());
+        const Square to = squareFromText(coordinates.c_str() + 2);
+        const int side = position.sideToMove;
+        if (from != NO_SQUARE && to != NO_SQUARE && rankOf(from) == rankOf(to) &&
+            holds(position, from, KING, side) && holds(position, to, ROOK, side))
+            coordinates[2] = fileOf(to) > fileOf(from) ? 'g' : 'c';
+    }
+    return findUciMove(position, coordinates);
+}
+
+void debugCommand(const Words& words, std::size_t first) {
+    if (first < words.size() && words[first] == "on") debugMode = 1;
+    if (first < words.size() && words[first] == "off") debugMode = 0;
+}
+
 int uciArgument(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "uci") == 0; }
 
 int firstWordIsUci() {
@@ -170,6 +194,7 @@ void runUciSession(UciStart start) {
 
 void resetUciSession() {
     quitRequested = 0;
+    debugMode = 0;
     pendingLine.clear();
     pendingLineCut = 0;
     hasPendingLine = 0;

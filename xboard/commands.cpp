@@ -46,7 +46,7 @@ void levelCommand() {
     movesPerControl = moves;
     baseTime = float(seconds);
     // A fractional increment keeps its whole seconds.
-    increment = int(incrementRead);
+    increment = 100.0 * double(int(incrementRead));
     timeLeft = baseTime * 100;
 }
 

@@ -44,7 +44,7 @@ void playMove() {
     if (engineMoves) {
         pendingMove = rootSearch(currentPosition, budget, gamePly);
         // Charge the clock
-        timeLeft = timeLeft - float(clockElapsed(start, readClock())) + 100.0f * float(increment);
+        timeLeft = timeLeft - float(clockElapsed(start, readClock())) + float(increment);
         if (movesToGo != 0) {
             --movesToGo;
             if (movesToGo == 0) {

@@ -74,4 +74,6 @@ int inputPending() {
     return wordWaiting();
 }
 
-const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending, [] { return 0; }};
+// Root moves are not shown: xboard's thinking output has no place for them.
+const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending, [] { return 0; },
+                                 [](Move, int) {}};

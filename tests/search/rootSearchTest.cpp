@@ -224,29 +224,35 @@ struct BudgetCase {
     const char* name;
     float timeLeft;
     int movesToGo;
-    int increment;
+    double increment;  // hundredths
     int ponderEnabled;
     int xboardMode;
     int expected;
 };
 const BudgetCase budgetCases[] = {
     {"ShortClockTwentyToGo", 300, 20, 0, 1, 1, 14},
-    {"IncrementBonusFull", 60000, 0, 12, 1, 1, 3200},
+    {"IncrementBonusFull", 60000, 0, 1200, 1, 1, 3200},
     {"NoPonderSpreadsOverForty", 60000, 0, 0, 0, 1, 1500},
     {"ManyMovesToGoUseTheSpread", 60000, 40, 0, 1, 1, 2000},
     {"ConsoleWholeGameUsesTheClock", 60000, 0, 0, 1, 0, 60000},
-    {"IncrementBonusHalf", 1000, 0, 2, 1, 1, 133},
-    {"IncrementTooLargeForBonus", 1000, 0, 4, 1, 1, 33},
-    {"CappedAtHalfTheClock", 1000, 1, 2, 1, 1, 500},
-    {"ConsoleWithMovesToGoIsCapped", 1000, 1, 2, 1, 0, 500},
+    {"IncrementBonusHalf", 1000, 0, 200, 1, 1, 133},
+    {"IncrementTooLargeForBonus", 1000, 0, 400, 1, 1, 33},
+    {"CappedAtHalfTheClock", 1000, 1, 200, 1, 1, 500},
+    {"ConsoleWithMovesToGoIsCapped", 1000, 1, 200, 1, 0, 500},
     {"TruncatesTowardZero", 999, 2, 0, 1, 1, 333},
+    // A tenth of a second: 1 s / 40 + 0.1 s, then with three increments or fewer on the clock
+    // half of it, and none from two.
+    {"TenthOfASecondWhole", 100, 0, 10, 0, 1, 12},
+    {"TenthOfASecondHalf", 50, 0, 10, 0, 1, 6},
+    {"TenthOfASecondNone", 20, 0, 10, 0, 1, 0},
 };
 
 class TimeBudget : public SearchTest, public testing::WithParamInterface<BudgetCase> {};
 
 TEST_P(TimeBudget, Formula) {
     const BudgetCase& c = GetParam();
-    const int savedMovesToGo = movesToGo, savedIncrement = increment, savedPonder = ponderEnabled;
+    const int savedMovesToGo = movesToGo, savedPonder = ponderEnabled;
+    const double savedIncrement = increment;
     timeLeft = c.timeLeft;
     movesToGo = c.movesToGo;
     increment = c.increment;

@@ -17,7 +17,8 @@ using Lines = std::vector<std::string>;
 std::string handshake(const std::string& hash = "8", const std::string& ponder = "false",
                       const std::string& ownBook = "true", const std::string& style = "1",
                       const std::string& bookStart = "Start.obk",
-                      const std::string& bookElite = "Elite.obk") {
+                      const std::string& bookElite = "Elite.obk", const std::string& multiPv = "1",
+                      const std::string& analyseMode = "false") {
     return "id name Falconte " FALCONTE_VERSION
            "\n"
            "id author the Falconte developers\n"
@@ -29,6 +30,12 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
            "\n"
            "option name OwnBook type check default " +
            ownBook +
+           "\n"
+           "option name MultiPV type spin default " +
+           multiPv +
+           " min 1 max 64\n"
+           "option name UCI_AnalyseMode type check default " +
+           analyseMode +
            "\n"
            "option name Style type spin default " +
            style +
@@ -156,6 +163,13 @@ const OptionCase optionCases[] = {
     {"StyleOutOfRange",
      {"setoption name Style value 3"},
      {"info string valore fuori intervallo per Style: 3 (1..2)"}},
+    {"MultiPvOutOfRange",
+     {"setoption name MultiPV value 0", "setoption name MultiPV value 65"},
+     {"info string valore fuori intervallo per MultiPV: 0 (1..64)",
+      "info string valore fuori intervallo per MultiPV: 65 (1..64)"}},
+    {"AnalyseModeNeitherTrueNorFalse",
+     {"setoption name UCI_AnalyseMode value 1"},
+     {"info string valore non valido per UCI_AnalyseMode: \"1\" (true o false)"}},
     {"CheckNeitherTrueNorFalse",
      {"setoption name OwnBook value yes"},
      {"info string valore non valido per OwnBook: \"yes\" (true o false)"}},
@@ -175,8 +189,8 @@ const OptionCase optionCases[] = {
      {"setoption name hash value 16", "setoption name Clear Hash", "setoption name STYLE value 2",
       "setoption name Ponder value TRUE", "setoption name OwnBook value false",
       "setoption name BookStart value my book.obk", "setoption name BookElite value <empty>",
-      "uci"},
-     splitLines(handshake("16", "true", "false", "2", "my book.obk", "<empty>"))},
+      "setoption name multipv value 64", "setoption name UCI_AnalyseMode value true", "uci"},
+     splitLines(handshake("16", "true", "false", "2", "my book.obk", "<empty>", "64", "true"))},
     {"RefusedValuesChangeNothing",
      {"setoption name Hash value 0", "setoption name Style value 3",
       "setoption name BookElite value " + LONG_NAME, "uci"},
@@ -200,19 +214,21 @@ TEST_P(UciOption, AnswersAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Uci, UciOption, testing::ValuesIn(optionCases), caseName<OptionCase>);
 
-// The default book next to the program: OwnBook, the book's name and the misses of a game.
+// The default book next to the program: OwnBook, the book's name and the misses of a game. The
+// book answers only a game move under a clock.
 TEST(UciBook, OptionsDecideWhetherTheBookAnswers) {
     const std::string bookLine = "~info string mossa dal libro {MOVE}";
     const std::string anyBest = "~bestmove {MOVE}{PONDER}";
+    const std::string play = "go wtime 1000 btime 1000";
     int exitCode = -1;
-    Lines output = withoutThinking(runUciSession(
-        {"position startpos", "go depth 1",                   // a book move
-         "setoption name OwnBook value false", "go depth 1",  // searched
-         "setoption name OwnBook value true", "go depth 1",   // the book again
-         "setoption name BookStart value nessuno.obk", "go depth 1", "go depth 1", "go depth 1",
-         "setoption name BookStart value Start.obk", "go depth 1",  // three misses: book off
-         "ucinewgame", "position startpos", "go depth 1"},          // a new game: book on
-        &exitCode, true));
+    Lines output = withoutThinking(
+        runUciSession({"position startpos", play,                   // a book move
+                       "setoption name OwnBook value false", play,  // searched
+                       "setoption name OwnBook value true", play,   // the book again
+                       "setoption name BookStart value nessuno.obk", play, play, play,
+                       "setoption name BookStart value Start.obk", play,  // three misses: book off
+                       "ucinewgame", "position startpos", play},          // a new game: book on
+                      &exitCode, true));
     expectLines(output, {bookLine, anyBest, anyBest, bookLine, anyBest, anyBest, anyBest, anyBest,
                          anyBest, bookLine, anyBest});
     // The book move named is the move played.
@@ -224,6 +240,11 @@ TEST(UciBook, OptionsDecideWhetherTheBookAnswers) {
 
 // Mate in one by Ra8 and nothing else: what every session below falls back to.
 const std::string BACK_RANK = "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1";
+
+// The info text of a move list that ends at a move that cannot be played.
+std::string stopsAt(const std::string& move) {
+    return "mossa illegale o illeggibile \"" + move + "\": la partita si ferma alla mossa prima";
+}
 
 // The score of the last thinking line: "cp" or "mate" and a range; no kind, not checked.
 struct Score {
@@ -246,26 +267,6 @@ const PositionCase positionCases[] = {
      {"position fen 8/8/8/8/8/8/8/4K3 w - - 0 1"},
      "go depth 3",
      {"info string posizione rifiutata: posizione non valida", "bestmove a1a8"}},
-    {"IllegalMove",
-     {"position startpos moves e2e4 e7e5 e1e3"},
-     "go depth 3",
-     {"info string posizione rifiutata: mossa illegale o illeggibile \"e1e3\"", "bestmove a1a8"}},
-    {"UnreadableMove",
-     {"position startpos moves e2e4 e7e5x"},
-     "go depth 3",
-     {"info string posizione rifiutata: mossa illegale o illeggibile \"e7e5x\"", "bestmove a1a8"}},
-    {"AlgebraicMove",
-     {"position startpos moves Nf3"},
-     "go depth 3",
-     {"info string posizione rifiutata: mossa illegale o illeggibile \"Nf3\"", "bestmove a1a8"}},
-    {"PromotionWithoutPiece",
-     {"position fen 8/1P4k1/8/8/8/8/8/K7 w - - 0 1 moves b7b8"},
-     "go depth 3",
-     {"info string posizione rifiutata: mossa illegale o illeggibile \"b7b8\"", "bestmove a1a8"}},
-    {"NullMove",
-     {"position startpos moves 0000"},
-     "go depth 3",
-     {"info string posizione rifiutata: mossa illegale o illeggibile \"0000\"", "bestmove a1a8"}},
     {"ThreeFields",
      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq"},
      "go depth 3",
@@ -309,6 +310,62 @@ const PositionCase positionCases[] = {
      "go depth 3",
      {"info string posizione rifiutata: riga troppo lunga", "bestmove a1a8"}},
     {"VeryLongLineOfNothing", {std::string(300000, 'x')}, "go depth 3", {"bestmove a1a8"}},
+
+    // A move that cannot be played ends the list: the moves before it stand (black mates after
+    // them), the ones after it are dropped.
+    {"IllegalMove",
+     {"position startpos moves f2f3 e7e5 g2g4 e1e3 d8h4"},
+     "go depth 3",
+     {"info string " + stopsAt("e1e3"), "bestmove d8h4"},
+     {"mate", 1, 1}},
+    {"UnreadableMove",
+     {"position startpos moves f2f3 e7e5 g2g4 e7e5x"},
+     "go depth 3",
+     {"info string " + stopsAt("e7e5x"), "bestmove d8h4"}},
+    {"AlgebraicMove",
+     {"position startpos moves f2f3 e7e5 g2g4 Qh4"},
+     "go depth 3",
+     {"info string " + stopsAt("Qh4"), "bestmove d8h4"}},
+    {"NullMove",
+     {"position startpos moves f2f3 e7e5 g2g4 0000 d8h4"},
+     "go depth 3",
+     {"info string " + stopsAt("0000"), "bestmove d8h4"}},
+    {"PromotionWithoutPiece",
+     {"position fen 8/1P4k1/8/8/8/8/8/K7 w - - 0 1 moves b7b8"},
+     "go depth 3",
+     {"info string " + stopsAt("b7b8"), "~bestmove b7b8q{PONDER}"}},
+    {"FirstMoveIllegal",
+     {"position startpos moves e2e5"},
+     "go depth 1",
+     {"info string " + stopsAt("e2e5"), "~bestmove {MOVE}{PONDER}"},
+     {"cp", -100, 100}},
+    // As GUIs write moves: the promotion letter in upper case, castling as the king taking its
+    // own rook; each of these mates, so the side to move has no move left.
+    {"UppercasePromotion",
+     {"position fen k7/2P5/1K6/8/8/8/8/8 w - - 0 1 moves c7c8Q"},
+     "go depth 2",
+     {"bestmove 0000"},
+     {"mate", 0, 0}},
+    {"KingTakesRookCastlesShort",
+     {"position fen 4rkr1/4p1p1/8/8/8/8/8/4K2R w K - 0 1 moves e1h1"},
+     "go depth 2",
+     {"bestmove 0000"},
+     {"mate", 0, 0}},
+    {"KingTakesRookCastlesLong",
+     {"position fen r3k3/8/8/8/8/8/2P1P3/2RKR3 b q - 0 1 moves e8a8"},
+     "go depth 2",
+     {"bestmove 0000"},
+     {"mate", 0, 0}},
+    {"KingTakingRookWithoutTheRight",
+     {"position fen 4rkr1/4p1p1/8/8/8/8/8/4K2R w - - 0 1 moves e1h1"},
+     "go depth 2",
+     {"info string " + stopsAt("e1h1"), "~bestmove {MOVE}{PONDER}"}},
+    // A stalemate is a draw, not a mate.
+    {"Stalemate",
+     {"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"},
+     "go depth 3",
+     {"bestmove 0000"},
+     {"cp", 0, 0}},
 
     // Accepted: the game as played, its history and clock included.
     // Every rank written out in 8 characters: the kings stand beyond the 60th.

@@ -158,13 +158,15 @@ bool isThinkingLine(const std::string& line) {
         return i < words.size() && words[i++] == expected;
     };
     auto number = [&](bool negative) { return i < words.size() && isNumber(words[i++], negative); };
-    if (!next("info") || !next("depth") || !number(false) || !next("score")) return false;
+    if (!next("info") || !next("depth") || !number(false) || !next("seldepth") || !number(false) ||
+        !next("multipv") || !number(false) || !next("score"))
+        return false;
     if (i >= words.size() || (words[i] != "cp" && words[i] != "mate")) return false;
     ++i;
     if (!number(true)) return false;
     if (i < words.size() && (words[i] == "lowerbound" || words[i] == "upperbound")) ++i;
-    if (!next("nodes") || !number(false) || !next("nps") || !number(false) || !next("time") ||
-        !number(false) || !next("pv") || i == words.size())
+    if (!next("nodes") || !number(false) || !next("nps") || !number(false) || !next("hashfull") ||
+        !number(false) || !next("time") || !number(false) || !next("pv") || i == words.size())
         return false;
     for (; i < words.size(); ++i)
         if (!isMoveText(words[i])) return false;

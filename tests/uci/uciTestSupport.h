@@ -47,6 +47,6 @@ bool isMoveText(const std::string& text);
 // Alternatives are separated by '|'. (The sanitizer build cannot compile std::regex.)
 bool matchesPattern(const std::string& line, const std::string& pattern);
 
-// A thinking line with every field a GUI reads: "info depth D score cp|mate X
-// [lowerbound|upperbound] nodes N nps N time MS pv <moves>".
+// A thinking line with every field a GUI reads: "info depth D seldepth S multipv K score cp|mate X
+// [lowerbound|upperbound] nodes N nps N hashfull H time MS pv <moves>".
 bool isThinkingLine(const std::string& line);

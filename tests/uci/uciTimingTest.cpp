@@ -94,16 +94,26 @@ TEST(UciTiming, IsreadyAndStopDuringADeepFirstIteration) {
     program.send("isready");
     ASSERT_TRUE(program.waitFor("readyok", 10, nullptr, &seen));
     const double isready = secondsSince(asked);
+    const std::size_t beforeStop = seen.size();
     asked = Clock::now();
     program.send("stop");
     ASSERT_TRUE(program.waitFor("bestmove", 10, &best, &seen));
     const double stop = secondsSince(asked);
-    // The first thinking line of this search, if any came, is of a deep iteration.
-    for (const std::string& line : seen)
-        if (line.rfind("info depth ", 0) == 0) {
-            EXPECT_GE(std::stoi(fieldAfter(line, "depth")), 2) << line;
-            break;
+    // The first thinking line of this search is of a deep iteration; only when the deep
+    // iteration gave way before it knew a root move does the one-ply search that finds the move
+    // to play show its line, after the stop, and then it is the search's only line.
+    std::vector<int> depths;
+    std::size_t firstAfterStop = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        if (seen[i].rfind("info depth ", 0) == 0) {
+            if (i >= beforeStop && firstAfterStop == 0) firstAfterStop = depths.size() + 1;
+            depths.push_back(std::stoi(fieldAfter(seen[i], "depth")));
         }
+    ASSERT_FALSE(depths.empty()) << "no thinking line";
+    if (depths[0] < 2) {
+        EXPECT_EQ(firstAfterStop, 1u) << "a one-ply line before the stop";
+        EXPECT_EQ(depths, std::vector<int>{1});
+    }
     std::printf("[ timing   ] deep first iteration: isready in %.1f ms, stop in %.1f ms%s\n",
                 isready * 1000, stop * 1000, seen.size() <= 2 ? " (both within it)" : "");
     EXPECT_LT(isready, PROMPT);
@@ -226,6 +236,8 @@ const ClockCase clockCases[] = {
     {"OversteppedClock", "go wtime 60000 btime -500", 0.0, 0.5},
     // 30 s / 40 + the 2 s increment = 2.75 s
     {"Increment", "go wtime 30000 btime 30000 winc 0 binc 2000", 2.0, 4.5},
+    // 1 s / 40 + the 0.1 s increment = 0.125 s: a tenth of a second counts
+    {"TenthOfASecondIncrement", "go wtime 1000 btime 1000 winc 100 binc 100", 0.1, 0.6},
     // the rest of the 10 s to the control split in two, capped at a sixth of the clock: 1.66 s
     {"MovesToGo", "go wtime 10000 btime 10000 movestogo 1", 1.2, 3.0},
     {"MoveTime", "go movetime 400 wtime 60000 btime 60000", 0.35, 0.4 + 2 * PROMPT},

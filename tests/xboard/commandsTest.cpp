@@ -23,7 +23,7 @@ struct ClockCase {
     int movesToGo;
     int movesPerControl;
     float baseTime;
-    int increment;
+    double increment;  // hundredths of a second
     float timeLeft;
     const char* output;
 };
@@ -34,9 +34,9 @@ const ClockCase clockCases[] = {
     {"LevelMinutesSeconds", "level 40 0:30 0", 40, 40, 30, 0, 3000, ""},
     {"LevelMinutesAndSeconds", "level 40 5:30 0", 40, 40, 330, 0, 33000, ""},
     {"LevelFractionalMinutes", "level 0 1.5 0", 0, 0, 90, 0, 9000, ""},
-    {"LevelFractionalIncrementKeepsWhole", "level 0 1 2.5", 0, 0, 60, 2, 6000, ""},
+    {"LevelFractionalIncrementKeepsWhole", "level 0 1 2.5", 0, 0, 60, 200, 6000, ""},
     {"LevelHalfSecondIncrement", "level 0 1 0.5", 0, 0, 60, 0, 6000, ""},
-    {"LevelArgumentsOnSeparateLines", "level\n0\n2\n12\n", 0, 0, 120, 12, 12000, ""},
+    {"LevelArgumentsOnSeparateLines", "level\n0\n2\n12\n", 0, 0, 120, 1200, 12000, ""},
     {"LevelUnreadableMoves", "level x 5 0", 0, 0, 30, 0, 3000, "Errore[x]\nErrore[5]\nErrore[0]\n"},
     {"LevelUnreadableBase", "level 40 abc 0", 0, 0, 30, 0, 3000, ""},
     {"LevelUnreadableIncrement", "level 40 5 x", 0, 0, 30, 0, 3000, "Errore[x]\n"},
@@ -62,7 +62,7 @@ TEST_P(ClockCommand, SetsTheClockValues) {
     EXPECT_EQ(movesToGo, c.movesToGo);
     EXPECT_EQ(movesPerControl, c.movesPerControl);
     EXPECT_FLOAT_EQ(baseTime, c.baseTime);
-    EXPECT_EQ(increment, c.increment);
+    EXPECT_DOUBLE_EQ(increment, c.increment);
     EXPECT_FLOAT_EQ(timeLeft, c.timeLeft);
 }
 
