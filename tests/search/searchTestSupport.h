@@ -38,7 +38,7 @@ protected:
         resetSearchState();
         reports.clear();
         ponderReplies.clear();
-        frontEnd = {recordThinking, recordPonderReply, neverStop, neverStop};
+        frontEnd = {recordThinking, recordPonderReply, neverStop, neverStop, [](Move, int) {}};
         // As in a game's first search, whose age rootSearch advances before it stores anything,
         // and with no time limit for the inner searches called directly.
         searchAge = 1;
