@@ -44,7 +44,7 @@ void runUciFuzzSession(const uint8_t* data, std::size_t size) {
     resetUciSession();
     // The same input runs the same searches whatever ran before.
     resetSearchState();
-    setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
+    setupPosition(INITIAL_POSITION);
     setInputText(withoutHashLines(std::string(reinterpret_cast<const char*>(data), size)));
     runUciSession(UCI_BY_ARGUMENT);
     useStandardInput();

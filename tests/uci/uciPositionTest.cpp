@@ -60,7 +60,7 @@ protected:
         }
         initGeometry();
         resetSearchState();
-        ASSERT_TRUE(setupPosition(INITIAL_BOARD, 'w', "KQkq", "-"));
+        ASSERT_TRUE(setupPosition(INITIAL_POSITION));
     }
     void TearDown() override { resetGameControl(); }
 };
@@ -99,7 +99,7 @@ TEST_P(UciPositionStepsTable, LeaveTheRecordTheLastCommandAloneLeaves) {
     EXPECT_EQ(positionIsConsistent(currentPosition), 1);
 
     resetGameControl();
-    ASSERT_TRUE(setupPosition(INITIAL_BOARD, 'w', "KQkq", "-"));
+    ASSERT_TRUE(setupPosition(INITIAL_POSITION));
     sendPosition(GetParam().steps.back());
     EXPECT_TRUE(stepwise == currentRecord());
 }

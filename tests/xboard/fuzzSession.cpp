@@ -43,7 +43,7 @@ void runFuzzSession(const uint8_t* data, std::size_t size) {
 
     resetGameControl();
     frontEnd = xboardFrontEnd;
-    setupPosition(INITIAL_BOARD, 'w', "KQkq", "-");
+    setupPosition(INITIAL_POSITION);
     setInputText(withoutDroppedWords(std::string(reinterpret_cast<const char*>(data), size)));
     while (running > 0) {
         // Force mode before every pass: the engine never has the move, never ponders or
