@@ -246,13 +246,15 @@ const SessionCase sessionCases[] = {
      "black force g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1 quit", EXACT,
      NO_CONFIG_LINE + "1/2-1/2 {Triplice ripetizione}\n"},
 
-    // What a search leaves behind belongs to its position. Here the engine ponders on the pawn's
-    // advance; the position is then replaced by one where that advance is played again but the
-    // king's answers found while pondering run into the rooks, and only Kg7 is legal.
+    // What a search leaves behind belongs to its position. Here the engine mates in two, Re1+
+    // Nd1 Rxd1#, and ponders on the knight's move; the position is then replaced by one where
+    // that move is played again but no rook takes, and the king's only move is Kg7. A found mate
+    // ends the first search after a whole iteration, so the expected reply is always known: a
+    // search the clock cuts short in a fail high may leave none, and then there is no pondering.
     {"PonderResultForgottenAfterEdit", "xboard",
-     "post\ntime 300\nsetboard 7k/8/8/8/8/8/P7/4K3 b - -\ngo\n" + PONDER +
-         "edit\n#\nKe1\nPa2\nRf1\nRh1\nc\nKg8\n.\n" + HINT + "\nquit\n",
-     THINKING, NO_CONFIG_LINE + "1. ... {MOVE}\nHint: {MOVE}\n2. ... Kg7\n"},
+     "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER +
+         "edit\n#\nKa1\nNf2\nRf1\nRh1\nc\nKg8\n.\n" + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Kg7\n"},
     // The engine's mate in two, Re1+ Nd1 Rxd1#, leaves Nd1 as the expected reply; in the next
     // position that knight is pinned. Offered from the ponder result and from the last line.
     {"HintForgottenAfterSetboard", "",
