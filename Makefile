@@ -1,5 +1,6 @@
 # make run: build the programs (Release) and start the engine.  make test: build the programs and
-# the tests with sanitizers, run every test (needs GoogleTest).
+# the tests with sanitizers, run every test (needs GoogleTest), then the threaded search tests
+# under the thread sanitizer.
 # make bench: build the programs (Release) and run the benchmarks.
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -20,6 +21,9 @@ test:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFALCONTE_SANITIZE=ON -DFALCONTE_TESTS=ON
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFALCONTE_THREAD_SANITIZE=ON -DFALCONTE_TESTS=ON
+	cmake --build build-tsan -j $(JOBS) --target falconteThreadTests
+	TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 bench: build
 	@for script in tools/bench/*.sh; do echo "== $$script"; sh "$$script" build || exit 1; done

@@ -11,6 +11,7 @@
 #include "game/setup.h"
 #include "search/bench.h"
 #include "search/hashTables.h"
+#include "search/searchThread.h"
 #include "system/programFiles.h"
 #include "system/randomSeed.h"
 #include "uci/uci.h"
@@ -49,6 +50,14 @@ void readCommandLine(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 &&
         hashArgument(argv[3], megabytes))
         setHashSize(megabytes);
+    // "threads N" anywhere after the program's name: the search's threads, 1 to 256 (more are
+    // 256); a count that is no number above 0 is ignored.
+    for (int i = 1; i + 1 < argc; ++i) {
+        int threads = 0;
+        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], threads) &&
+            threads > 0)
+            setSearchThreads(threads);
+    }
 }
 
 // Start-up in its fixed order: tables, configuration, random seed, command line, the initial

@@ -8,7 +8,7 @@
 #include "eval/evaluate.h"
 
 uint32_t pawnCacheEntries = 131072;  // what the hash sizing gives for the default 8 megabytes
-PawnEntry* pawnCache = nullptr;
+constinit thread_local PawnEntry* pawnCache = nullptr;
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr int FAR_KING_DIVISOR = 2;
 constexpr int KING_CATCH_MARGIN = 2;
 constexpr int UNSTOPPABLE_FACTOR = 2;
 
-PawnEntry scratchEntry;  // used while no cache is allocated
+thread_local PawnEntry scratchEntry;  // used while no cache is allocated
 
 int holds(const Position& position, int file, int rank, int piece, int colour) {
     if (file < 0 || file > 7 || rank < 0 || rank > 7) return 0;

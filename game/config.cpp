@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "search/hashTables.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 #include "system/programFiles.h"
 #include "system/words.h"
 
@@ -92,6 +93,12 @@ void readSettings(std::FILE* file) {
             int megabytes;
             if (!readFileInteger(file, megabytes)) return;
             setHashSize(megabytes);
+            continue;
+        }
+        if (std::strcmp(word, "THREADS") == 0) {
+            int threads;
+            if (!readFileInteger(file, threads)) return;
+            if (threads > 0) setSearchThreads(threads);
             continue;
         }
         skipRestOfLine(file);

@@ -12,24 +12,10 @@
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 #include "system/clock.h"
 
-int rootAlpha = -MATE_SCORE;
-int rootBeta = MATE_SCORE;
-int iterationDepth = 1;
-int startIteration = 1;
-int32_t searchStart = 0;
-int allottedTime = 0;
-int maxTime = 0;
-int checkInterval = CHECK_INTERVAL;
-int failMark = 0;
-int ponderExtension = 0;
-int historyBase = 0;
-int iterationLimit = 0;
-int emergencyTime = 0;
-int rootFilter = 0;
-Move excludedRootMoves[MAX_MULTI_PV];
-int excludedRootMoveCount = 0;
+SearchThread mainSearch;
 
 namespace {
 
@@ -61,8 +47,10 @@ constexpr int MAX_PONDER_EXTENSIONS = 2;
 int storedDepth(int depth) { return depth / HALF_PLY + 1; }
 int wholePlies(int depth) { return depth & ~(ONE_PLY - 1); }
 
+}  // namespace
+
 // A principal-variation node's window is at least as wide as the root's, seen from its side.
-int isPvNode(int alpha, int beta, int ply) {
+int SearchThread::isPvNode(int alpha, int beta, int ply) const {
     if (ply % 2 == 0)
         return alpha <= std::max(rootAlpha, -MATE_THRESHOLD) &&
                beta >= std::min(rootBeta, MATE_THRESHOLD);
@@ -70,9 +58,15 @@ int isPvNode(int alpha, int beta, int ply) {
            beta >= std::min(-rootAlpha, MATE_THRESHOLD);
 }
 
-// Time is up or the interface wrote something: the whole search unwinds.
-int mustStop() {
+// Time is up or the interface wrote something: the whole search unwinds. A helper only
+// publishes its count and looks whether the main thread has finished.
+int SearchThread::mustStop() {
     if (nodesSinceCheck <= checkInterval) return 0;
+    if (threadIndex != 0) {
+        nodesSinceCheck = 0;
+        publishedNodes.store(nodeCount, std::memory_order_relaxed);
+        return helpersMustStop();
+    }
     int32_t elapsed = clockElapsed(searchStart, readClock());
     // The first iteration of a search completes, except while pondering; deliberately, a deep
     // first iteration (one that reuses an earlier search) not past the emergency time. The front
@@ -89,7 +83,7 @@ int mustStop() {
 }
 
 // The root's first move came back worse: more time while it is still affordable.
-void extendTimeIfFalling(int score) {
+void SearchThread::extendTimeIfFalling(int score) {
     if (allottedTime >= maxTime || score > prevScore - FALLING_SCORE_MARGIN) return;
     int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
@@ -100,21 +94,19 @@ void extendTimeIfFalling(int score) {
 }
 
 // A new best root move, or a fail high or low of the first one (failMark), to the front end.
-void reportThinking(int score) {
-    if (postThinking) frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, failMark});
+void SearchThread::reportThinking(int score) {
+    if (postThinking && threadIndex == 0)
+        frontEnd.thinking({score, searchStart, searchedNodes(), iterationDepth, failMark});
 }
 
-int rootMoveExcluded(Move move) {
+int SearchThread::rootMoveExcluded(Move move) {
     for (int i = 0; i < excludedRootMoveCount; ++i)
         if (excludedRootMoves[i] == move) return 1;
     return !searchMoves.empty() &&
            std::find(searchMoves.begin(), searchMoves.end(), move) == searchMoves.end();
 }
 
-// Root moves searched in the current root call, for the front end's count.
-int rootMovesSearched = 0;
-
-void updateKillersAndHistory(const Position& position, Move move, int depth) {
+void SearchThread::updateKillersAndHistory(const Position& position, Move move, int depth) {
     historyTable[moveFrom(move) * 64 + moveTo(move)] += depth + 1;
     Move* killers = killerMoves[position.sideToMove];
     if (killers[1] != move) killers[2] = killers[1];
@@ -122,15 +114,13 @@ void updateKillersAndHistory(const Position& position, Move move, int depth) {
     killers[0] = move;
 }
 
-}  // namespace
-
 int nullMoveAllowed(const Position& position, int ply, int beta, int nullMoveUseful) {
     return nullMoveReduction != 0 && ply > 0 && !position.inCheck && nullMoveUseful &&
            ply < MAX_PLY - 1 && position.pieceCount[position.sideToMove] > 1 &&
            position.lastMove != 0 && position.material > beta - NULL_MOVE_MATERIAL_MARGIN;
 }
 
-int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
+int SearchThread::extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
     const Position& parent = searchPositions[ply];
     Position& child = searchPositions[ply + 1];
     const int entryWhole = wholePlies(depth);
@@ -158,7 +148,7 @@ int extendedDepth(int depth, int ply, Move move, int listCount, int threat) {
     return d;
 }
 
-int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
+int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     Position& position = searchPositions[ply];
     if (ply > selDepth) selDepth = ply;
 
@@ -301,7 +291,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         Position& child = searchPositions[ply + 1];
         copyPosition(child, position);
         if (!makeMove(child, move)) continue;
-        if (ply == 0) frontEnd.rootMove(move, ++rootMovesSearched);
+        if (ply == 0 && threadIndex == 0) frontEnd.rootMove(move, ++rootMovesSearched);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 
@@ -340,7 +330,7 @@ int alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         // The root's first move: more time when it falls, and a fail low returns at once so
         // that the root search can widen the window
         if (ply == 0 && firstMove && iterationDepth >= ROOT_WATCH_ITERATION) {
-            extendTimeIfFalling(score);
+            if (threadIndex == 0) extendTimeIfFalling(score);
             if (score <= alpha) {
                 failMark = -1;
                 reportThinking(score);

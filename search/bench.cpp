@@ -96,13 +96,13 @@ FixedDepthResult searchToDepth(const Position& position, int depth) {
     analyseMode = 0;
     xboardMode = 0;  // so that no front end sees input as a reason to stop
     timeLeft = UNLIMITED_CLOCK;
-    iterationLimit = depth;
+    mainSearch.iterationLimit = depth;
     FixedDepthResult result;
     result.move = rootSearch(position, UNLIMITED_BUDGET, 0);
-    result.score = prevScore;
-    result.depth = lastDepth;
-    result.nodes = nodeCount;
-    iterationLimit = 0;
+    result.score = mainSearch.prevScore;
+    result.depth = mainSearch.lastDepth;
+    result.nodes = searchedNodes();
+    mainSearch.iterationLimit = 0;
     bookEnabled = savedBook;
     postThinking = savedPost;
     pondering = savedPondering;

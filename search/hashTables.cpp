@@ -70,10 +70,42 @@ TranspositionEntry* bucketOf(HashKey key) {
 }
 
 int matches(const TranspositionEntry& entry, HashKey key) {
-    return entry.keyLow == key.low && entry.keyHigh16 == uint16_t(key.high >> 16);
+    return storedKeyLow(entry) == key.low && entry.keyHigh16 == uint16_t(key.high >> 16);
+}
+
+// The slot's two words. Read and written through a type that may alias the entry, and atomically
+// (relaxed: no order with anything else is needed, only that no word is ever half written).
+using SlotWord = uint64_t __attribute__((may_alias));
+
+void storeSlot(TranspositionEntry& slot, TranspositionEntry entry, uint32_t keyLow) {
+    entry.mixedKeyLow = 0;
+    entry.mixedKeyLow = keyLow ^ slotCheck(entry);
+    SlotWord words[2];
+    std::memcpy(words, &entry, sizeof entry);
+    auto* target = reinterpret_cast<SlotWord*>(&slot);
+    __atomic_store_n(&target[0], words[0], __ATOMIC_RELAXED);
+    __atomic_store_n(&target[1], words[1], __ATOMIC_RELAXED);
 }
 
 }  // namespace
+
+uint32_t slotCheck(const TranspositionEntry& entry) {
+    // Everything in the slot but the key's low half, multiplied so that any change of it changes
+    // the high bits kept
+    uint64_t rest;
+    std::memcpy(&rest, reinterpret_cast<const char*>(&entry) + 8, sizeof rest);
+    rest ^= uint64_t(entry.move) << 32;
+    return uint32_t((rest * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+TranspositionEntry loadSlot(const TranspositionEntry& slot) {
+    const auto* source = reinterpret_cast<const SlotWord*>(&slot);
+    const SlotWord words[2] = {__atomic_load_n(&source[0], __ATOMIC_RELAXED),
+                               __atomic_load_n(&source[1], __ATOMIC_RELAXED)};
+    TranspositionEntry entry;
+    std::memcpy(&entry, words, sizeof entry);
+    return entry;
+}
 
 int computeHashSizes(int megabytes, uint32_t& ttEntries, uint32_t& pawnEntries) {
     if (megabytes < 1 || megabytes > MAX_HASH_MEGABYTES) return 0;
@@ -170,7 +202,7 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
     uint8_t storedDepth = uint8_t(depth < 0 ? 0 : depth > UINT8_MAX ? UINT8_MAX : depth);
 
     TranspositionEntry* bucket = bucketOf(key);
-    TranspositionEntry& slot0 = bucket[0];
+    const TranspositionEntry slot0 = loadSlot(bucket[0]);
     int replace = slot0.age != uint8_t(searchAge) || slot0.depth < storedDepth ||
                   (slot0.depth == storedDepth &&
                    (bound == EXACT_SCORE ||
@@ -179,21 +211,23 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
     TranspositionEntry* target;
     if (replace) {
         // A current entry of another position is not lost but demoted to slot 1
-        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge)) bucket[1] = slot0;
-        target = &slot0;
+        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge))
+            storeSlot(bucket[1], slot0, storedKeyLow(slot0));
+        target = &bucket[0];
     } else if (matches(slot0, key)) {
         return;  // slot 0 already holds this position at least as deep
     } else {
         target = &bucket[1];
     }
-    target->keyLow = key.low;
-    target->keyHigh16 = uint16_t(key.high >> 16);
-    target->value = int16_t(value);
-    target->bound = uint8_t(bound);
-    target->depth = storedDepth;
-    target->move = move;
-    target->age = uint8_t(searchAge);
-    target->threat = uint8_t(threat);
+    TranspositionEntry entry;
+    entry.keyHigh16 = uint16_t(key.high >> 16);
+    entry.value = int16_t(value);
+    entry.bound = uint8_t(bound);
+    entry.depth = storedDepth;
+    entry.move = move;
+    entry.age = uint8_t(searchAge);
+    entry.threat = uint8_t(threat);
+    storeSlot(*target, entry, key.low);
 }
 
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,
@@ -202,10 +236,11 @@ int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nu
         move = 0;
         return NO_VALUE;
     }
-    TranspositionEntry* bucket = bucketOf(key);
-    const TranspositionEntry* entry = matches(bucket[0], key)   ? &bucket[0]
-                                      : matches(bucket[1], key) ? &bucket[1]
-                                                                : nullptr;
+    const TranspositionEntry* bucket = bucketOf(key);
+    const TranspositionEntry slots[2] = {loadSlot(bucket[0]), loadSlot(bucket[1])};
+    const TranspositionEntry* entry = matches(slots[0], key)   ? &slots[0]
+                                      : matches(slots[1], key) ? &slots[1]
+                                                               : nullptr;
     if (entry == nullptr) {
         move = 0;
         return NO_VALUE;
@@ -227,8 +262,10 @@ int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nu
 Move probeBestMove(HashKey key) {
     if (transpositionTable == nullptr) return 0;
     const TranspositionEntry* bucket = bucketOf(key);
-    if (matches(bucket[0], key)) return bucket[0].move;
-    if (matches(bucket[1], key)) return bucket[1].move;
+    const TranspositionEntry slot0 = loadSlot(bucket[0]);
+    if (matches(slot0, key)) return slot0.move;
+    const TranspositionEntry slot1 = loadSlot(bucket[1]);
+    if (matches(slot1, key)) return slot1.move;
     return 0;
 }
 
@@ -236,11 +273,12 @@ void storePvMove(HashKey key, Move move) {
     if (transpositionTable == nullptr) return;
     // Only the move is planted: the value NO_VALUE keeps any probe from taking a score from it,
     // while bound, depth, age and threat of the slot stay for the null-move test.
-    TranspositionEntry& slot0 = bucketOf(key)[0];
-    slot0.keyLow = key.low;
+    TranspositionEntry& slot = bucketOf(key)[0];
+    TranspositionEntry slot0 = loadSlot(slot);
     slot0.keyHigh16 = uint16_t(key.high >> 16);
     slot0.move = move;
     slot0.value = int16_t(NO_VALUE);
+    storeSlot(slot, slot0, key.low);
 }
 
 int hashTableUse() {
@@ -249,7 +287,7 @@ int hashTableUse() {
     if (transpositionTable == nullptr || sampled == 0) return 0;
     uint32_t used = 0;
     for (uint32_t i = 0; i < sampled; ++i) {
-        const TranspositionEntry& entry = transpositionTable[i];
+        const TranspositionEntry entry = loadSlot(transpositionTable[i]);
         // An empty slot is all zeros; the age of a search is never 0 (it starts again from 1)
         if (entry.age == uint8_t(searchAge) && entry.bound != 0) ++used;
     }

@@ -15,9 +15,15 @@ constexpr int EXACT_SCORE = 3;
 // One slot of the transposition table; two adjacent slots (2i, 2i+1) form a bucket. Only 48 bits
 // of the key are kept: the low half and the top 16 bits of the high half. Sixteen bytes, so that
 // a bucket is 32 bytes and, the table being aligned to cache lines, a probe touches one line.
-struct TranspositionEntry {
-    uint32_t keyLow;
-    Move move;  // best move found, 0 = none
+//
+// Search threads share the table and never lock it. A slot is read and written as two 64-bit
+// words, each whole, but two threads writing one slot at once may leave one's first word beside
+// the other's second. So the low half of the key is stored mixed with everything else in the slot
+// (mixedKeyLow, see storedKeyLow): a slot whose words come from two writes matches no key, and
+// its data is never used.
+struct alignas(16) TranspositionEntry {
+    uint32_t mixedKeyLow;  // the key's low half, mixed with the rest of the slot
+    Move move;             // best move found, 0 = none
     uint16_t keyHigh16;
     int16_t value;   // side to move's view, within -32000..32000, or NO_VALUE after storePvMove
     uint8_t bound;   // UPPER_BOUND, LOWER_BOUND or EXACT_SCORE
@@ -54,6 +60,15 @@ inline void prefetchBucket(HashKey key) {
         &transpositionTable[key.high & (transpositionEntries - 1) & ~1u]);
     __builtin_prefetch(bucket);
 }
+
+// What a slot's words mix into the key's low half; 0 for an empty (all-zero) slot.
+uint32_t slotCheck(const TranspositionEntry& entry);
+// The low half of the key of the position a slot holds (0 for an empty one), as a probe sees it.
+inline uint32_t storedKeyLow(const TranspositionEntry& entry) {
+    return entry.mixedKeyLow ^ slotCheck(entry);
+}
+// A copy of a slot of the table, each of its two words read whole.
+TranspositionEntry loadSlot(const TranspositionEntry& slot);
 
 void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move move, int threat);
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,

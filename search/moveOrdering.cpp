@@ -1,10 +1,7 @@
 #include "search/moveOrdering.h"
 
 #include "board/captures.h"
-
-Move hashMove = 0;
-Move killerMoves[2][3] = {};
-int32_t historyTable[64 * 64] = {};
+#include "search/searchThread.h"
 
 namespace {
 
@@ -27,7 +24,7 @@ constexpr int CAPTURE_PROMOTION_BONUS = 10000;
 
 }  // namespace
 
-void scoreMoves(const Position& position, MoveList& list) {
+void SearchThread::scoreMoves(const Position& position, MoveList& list) {
     // Read once: the stores into the list could otherwise be taken to change them
     const Move* killerRow = killerMoves[position.sideToMove];
     const Move killers[3] = {killerRow[0], killerRow[1], killerRow[2]};

@@ -1,20 +1,11 @@
-// Move ordering: the state the search writes as it learns (hash move, killers, history), the
-// ordering scores it gives the generators' lists from that state, and the order in which both
-// searches take the moves.
+// Move ordering: the ordering scores the generators' lists get (the main search's list from what
+// its thread has learnt, SearchThread::scoreMoves), and the order in which both searches take
+// the moves.
 #pragma once
 
 #include <utility>
 
 #include "board/position.h"
-
-extern Move hashMove;                  // the stored best move of the node being ordered, 0 = none
-extern Move killerMoves[2][3];         // [side to move][first, second, third]; never cleared
-extern int32_t historyTable[64 * 64];  // [from * 64 + to]; cleared at each root search
-
-// Scores the list generateMoves made for the position, every entry in place: promotions by
-// piece, captures that win or hold material by victim then by cheaper attacker, then the killers
-// of the side to move, then history, and the hash move above all but promotions.
-void scoreMoves(const Position& position, MoveList& list);
 
 // Scores the list generateCaptures made for the position by static exchange, a promotion above
 // any capture, and keeps, in their order, only the entries scoring strictly above threshold. A

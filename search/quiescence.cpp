@@ -6,6 +6,7 @@
 #include "board/makeMove.h"
 #include "eval/evaluate.h"
 #include "search/moveOrdering.h"
+#include "search/searchThread.h"
 
 namespace {
 
@@ -14,14 +15,7 @@ constexpr int CAPTURE_THRESHOLD_MARGIN = 66;
 
 }  // namespace
 
-Position searchPositions[MAX_PLY + 1];
-MoveList searchMoveLists[MAX_PLY];
-Move pvTable[MAX_PLY + 1][PV_LENGTH];
-int64_t nodeCount = 0;
-int32_t nodesSinceCheck = 0;
-int selDepth = 0;
-
-void setPvRow(int ply, Move move) {
+void SearchThread::setPvRow(int ply, Move move) {
     Move* row = pvTable[ply];
     row[0] = move;
     int length = 1;
@@ -34,7 +28,7 @@ void setPvRow(int ply, Move move) {
     row[length] = 0;
 }
 
-int quiescenceSearch(int ply, int alpha, int beta) {
+int SearchThread::quiescenceSearch(int ply, int alpha, int beta) {
     const Position& position = searchPositions[ply];
     if (ply > selDepth) selDepth = ply;
 

@@ -14,13 +14,8 @@
 #include "search/moveOrdering.h"
 #include "search/quiescence.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 #include "system/clock.h"
-
-int lastDepth = 1;
-int prevScore = 0;
-int ponderElapsed = 0;
-PvLine multiPvLines[MAX_MULTI_PV];
-int multiPvCount = 0;
 
 namespace {
 
@@ -58,16 +53,34 @@ void plantPrincipalVariation(Position position, const Move* line) {
     }
 }
 
+// The lines each iteration searches: multiPv, or fewer when the root has fewer moves to choose
+// from.
+int rootLineCount(const Position& position) {
+    if (multiPv <= 1) return 1;
+    MoveList list;
+    generateMoves(position, list);
+    int allowed = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const Move move = list.entries[i].move;
+        if (isLegalMove(position, move) &&
+            (searchMoves.empty() ||
+             std::find(searchMoves.begin(), searchMoves.end(), move) != searchMoves.end()))
+            ++allowed;
+    }
+    return std::clamp(std::min(multiPv, allowed), 1, MAX_MULTI_PV);
+}
+
+void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
+
+}  // namespace
+
 // The window of the next root call after a result outside the current one.
-void setAspirationWindow(int alpha, int beta) {
+void SearchThread::setAspirationWindow(int alpha, int beta) {
     rootAlpha = alpha;
     rootBeta = beta;
 }
 
-// One root call at the iteration's depth in a window around center, or in the full window,
-// widened after a result outside it: first on the side that failed, then both. Returns the score
-// or SEARCH_ABORTED; pvTable row 0 holds the line.
-int searchRootWindow(bool fullWindow, int center) {
+int SearchThread::searchRootWindow(bool fullWindow, int center) {
     if (fullWindow)
         setAspirationWindow(-MATE_SCORE, MATE_SCORE);
     else
@@ -98,38 +111,14 @@ int searchRootWindow(bool fullWindow, int center) {
     return score;
 }
 
-// The lines each iteration searches: multiPv, or fewer when the root has fewer moves to choose
-// from.
-int rootLineCount(const Position& position) {
-    if (multiPv <= 1) return 1;
-    MoveList list;
-    generateMoves(position, list);
-    int allowed = 0;
-    for (int i = 0; i < list.count; ++i) {
-        const Move move = list.entries[i].move;
-        if (isLegalMove(position, move) &&
-            (searchMoves.empty() ||
-             std::find(searchMoves.begin(), searchMoves.end(), move) != searchMoves.end()))
-            ++allowed;
-    }
-    return std::clamp(std::min(multiPv, allowed), 1, MAX_MULTI_PV);
-}
-
-// The lines of the iteration being searched, in the order they were found.
-PvLine found[MAX_MULTI_PV];
-
-void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
-
-}  // namespace
-
 void forgetLastSearch() {
-    std::fill(pvTable[0], pvTable[0] + PV_LENGTH, Move(0));
+    std::fill(mainSearch.pvTable[0], mainSearch.pvTable[0] + PV_LENGTH, Move(0));
     ponderDone = 0;
     ponderMove = 0;
-    ponderElapsed = 0;
+    mainSearch.ponderElapsed = 0;
 }
 
-Move expectedReply() { return pvTable[0][1]; }
+Move expectedReply() { return mainSearch.pvTable[0][1]; }
 
 int timeBudget() {
     const int spread = ponderEnabled ? SPREAD_MOVES_PONDERING : SPREAD_MOVES;
@@ -151,8 +140,22 @@ int timeBudget() {
 }
 
 Move rootSearch(Position position, int budget, int ply) {
-    // The search writes one key per ply past the root into the game's key history
+    return mainSearch.rootSearch(position, budget, ply);
+}
+
+Move SearchThread::rootSearch(Position position, int budget, int ply) {
+    // The search writes one key per ply past the root (and a ponder search its root's) into its
+    // own copy of the game's history. What it wrote there goes back into the game's on the way
+    // out, which is then as it has always been after a search.
     ensureKeyHistory(ply + MAX_PLY + 2);
+    keyHistory = ::keyHistory;
+    struct WrittenBack {
+        const std::vector<HashKey>& from;
+        int first;
+        ~WrittenBack() {
+            std::copy(from.begin() + first, from.end(), ::keyHistory.begin() + first);
+        }
+    } writtenBack{keyHistory, ply};
 
     // Set-up
     historyBase = ply;
@@ -253,6 +256,8 @@ Move rootSearch(Position position, int budget, int ply) {
     const int lines = rootLineCount(position);
     rootFilter = lines > 1 || !searchMoves.empty();
     excludedRootMoveCount = 0;
+    searchPositions[0] = position;
+    startHelpers();
     int linesBefore = 0;  // lines of the last completed iteration
     const int lastIteration =
         iterationLimit > 0 ? std::min(iterationLimit, MAX_ITERATION) : MAX_ITERATION;
@@ -308,7 +313,7 @@ Move rootSearch(Position position, int budget, int ply) {
         // the first line's move is the root's move in the table
         plantPrincipalVariation(position, pvTable[0]);
         if (postThinking && complete)
-            frontEnd.thinking({score, searchStart, nodeCount, iterationDepth, 0, 1});
+            frontEnd.thinking({score, searchStart, searchedNodes(), iterationDepth, 0, 1});
         if (!complete || frontEnd.stopRequested()) break;
         prevScore = score;
         lastDepth = iterationDepth;
@@ -317,6 +322,7 @@ Move rootSearch(Position position, int budget, int ply) {
             iterationDepth >= MATE_STOP_ITERATION)
             break;
     }
+    stopHelpers();
 
     // A deep first iteration that gave way before any root move was known: one shallow
     // iteration, which nothing interrupts, still finds a move to play
@@ -338,16 +344,13 @@ Move rootSearch(Position position, int budget, int ply) {
     return pvTable[0][0];
 }
 
-void resetSearchState() {
-    clearHashTables();
-    searchAge = 0;
+void SearchThread::reset() {
     hashMove = 0;
     std::memset(killerMoves, 0, sizeof killerMoves);
     std::memset(historyTable, 0, sizeof historyTable);
     std::memset(pvTable, 0, sizeof pvTable);
     prevScore = 0;
     lastDepth = 1;
-    ponderDone = 0;
     ponderElapsed = 0;
     ponderExtension = 0;
     // The iteration and its window, the limits and the counters: rootSearch sets them all
@@ -367,14 +370,23 @@ void resetSearchState() {
     historyBase = 0;
     nodeCount = 0;
     nodesSinceCheck = 0;
+    publishedNodes.store(0, std::memory_order_relaxed);
+}
+
+void resetSearchState() {
+    clearHashTables();
+    searchAge = 0;
+    ponderDone = 0;
+    resetSearchThreads();
 }
 
 void searchUnderClock(int budget) {
     // The limits a fresh search of the engine's own move gets (set-up above), counted from now.
-    allottedTime = budget;
-    maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (maxTime < allottedTime) allottedTime = maxTime;
-    if (timeLeft < SHORT_CLOCK) checkInterval = SHORT_TIME_CHECK_INTERVAL;
-    emergencyTime = std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    searchStart = readClock();
+    SearchThread& t = mainSearch;
+    t.allottedTime = budget;
+    t.maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
+    if (t.maxTime < t.allottedTime) t.allottedTime = t.maxTime;
+    if (timeLeft < SHORT_CLOCK) t.checkInterval = SHORT_TIME_CHECK_INTERVAL;
+    t.emergencyTime = std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
+    t.searchStart = readClock();
 }

@@ -1,9 +1,11 @@
-// Turns a position and a time budget into the move to play: book, then iterative deepening.
+// Turns a position and a time budget into the move to play: book, then iterative deepening by the
+// main thread, with the helpers, if any, searching the same root.
 #pragma once
 
 #include "board/position.h"
 #include "search/quiescence.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 
 constexpr int MAX_ITERATION = 64;  // the deepest iteration a search reaches
 // The budget of a search that only its front end ends (analysis, the benchmark), in hundredths of
@@ -12,22 +14,6 @@ constexpr int UNLIMITED_BUDGET = 36000000;
 constexpr float UNLIMITED_CLOCK =
     1.0e9f;                         // the engine's clock meanwhile, so that it never runs short
 constexpr int rootDepthBonus = 48;  // iteration n searches n * 64 - 64 + 48 (1/64 ply)
-
-// One line of a search that reports several: a root move's score and the line it starts.
-struct PvLine {
-    int score;
-    Move moves[PV_LENGTH];  // 0-terminated, like a pvTable row
-};
-// The lines of the last completed iteration, best first (multiPvCount of them: 1 when multiPv is
-// 1, then the line is pvTable row 0); written by the root search, read by the front end when the
-// iteration is reported.
-extern PvLine multiPvLines[MAX_MULTI_PV];
-extern int multiPvCount;
-
-// Root-search state that survives from one search to the next.
-extern int lastDepth;      // last completed iteration of the most recent search; 1 at start-up
-extern int prevScore;      // root score of the last completed iteration
-extern int ponderElapsed;  // hundredths of a second the last ponder search ran
 
 // ply is the index of the position in keyHistory, normally gamePly. Returns 0 when there is no
 // move (no legal move, or a ponder search without an expected reply).

@@ -9,6 +9,7 @@
 #include "game/gameControl.h"
 #include "game/setup.h"
 #include "search/moveOrdering.h"
+#include "search/searchThread.h"
 #include "tools/probe.h"
 
 namespace {
@@ -58,7 +59,7 @@ std::string listAnswer(const MoveList& list) {
 std::string movesCommand(std::istringstream&) {
     MoveList list;
     generateMoves(probePosition, list);
-    scoreMoves(probePosition, list);
+    mainSearch.scoreMoves(probePosition, list);
     return listAnswer(list);
 }
 
@@ -164,7 +165,7 @@ bool readOrderingMove(std::istringstream& args, Move& move) {
 std::string hashMoveCommand(std::istringstream& args) {
     Move move;
     if (!readOrderingMove(args, move)) return probeError("hashmove needs a move");
-    hashMove = move;
+    mainSearch.hashMove = move;
     return "{\"hashmove\":\"" + moveCoordinates(move) + "\"}";
 }
 
@@ -179,7 +180,7 @@ std::string killerCommand(std::istringstream& args) {
     if (colour == NO_COLOR) return probeError("colour must be white or black");
     if (slot < 0 || slot > 2) return probeError("slot must be 0, 1 or 2");
     if (!readOrderingMove(args, move)) return probeError("killer needs a move");
-    killerMoves[colour][slot] = move;
+    mainSearch.killerMoves[colour][slot] = move;
     return "{\"killer\":\"" + moveCoordinates(move) + "\"}";
 }
 
@@ -190,7 +191,7 @@ std::string historyCommand(std::istringstream& args) {
     int from = squareFromText(text.c_str());
     int to = text.size() >= 4 ? squareFromText(text.c_str() + 2) : NO_SQUARE;
     if (from < 0 || to < 0) return probeError("history needs a move");
-    historyTable[from * 64 + to] = value;
+    mainSearch.historyTable[from * 64 + to] = value;
     return "{\"history\":" + std::to_string(value) + "}";
 }
 

@@ -8,6 +8,7 @@
 #include "game/config.h"
 #include "search/hashTables.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 #include "uci/uciInternal.h"
 
 int ownBookOption = 1;
@@ -84,6 +85,8 @@ void printOptions() {
     };
     sendLine("option name Hash type spin default " + std::to_string(hashMegabytes) + " min 1 max " +
              std::to_string(MAX_HASH_MEGABYTES));
+    sendLine("option name Threads type spin default " + std::to_string(searchThreadCount()) +
+             " min 1 max " + std::to_string(MAX_SEARCH_THREADS));
     sendLine("option name Ponder type check default " + checkText(ponderOption));
     sendLine("option name OwnBook type check default " + checkText(ownBookOption));
     sendLine("option name MultiPV type spin default " + std::to_string(multiPvOption) +
@@ -113,8 +116,8 @@ void setOptionCommand(const Words& words, std::size_t first) {
         clearHashTables();
         return;
     }
-    const char* const known[] = {"hash",  "ponder",    "ownbook",  "multipv", "uci_analysemode",
-                                 "style", "bookstart", "bookelite"};
+    const char* const known[] = {"hash",  "threads",   "ponder",    "multipv", "uci_analysemode",
+                                 "style", "bookstart", "bookelite", "ownbook"};
     int isKnown = 0;
     for (const char* option : known) isKnown |= key == option;
     if (!isKnown) {
@@ -134,6 +137,9 @@ void setOptionCommand(const Words& words, std::size_t first) {
         if (!setHashSize(int(number)))
             infoString("memoria insufficiente per Hash " + value + ": restano " +
                        std::to_string(hashMegabytes) + " MB");
+    } else if (key == "threads") {
+        if (!readSpin("Threads", value, 1, MAX_SEARCH_THREADS, number)) return;
+        setSearchThreads(int(number));
     } else if (key == "ponder") {
         if (!readCheck("Ponder", value, flag)) return;
         ponderOption = flag;

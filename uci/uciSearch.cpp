@@ -16,6 +16,7 @@
 #include "search/hashTables.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
+#include "search/searchThread.h"
 #include "system/inputPolling.h"
 #include "uci/uciInternal.h"
 
@@ -195,15 +196,16 @@ int lineDuringSearch(const std::string& line, int cut) {
 }
 
 std::string speedText(long long ms) {
-    const long long nps = nodeCount * 1000 / std::max(ms, 1LL);
-    return " nodes " + std::to_string(nodeCount) + " nps " + std::to_string(nps) + " hashfull " +
+    const long long nodes = searchedNodes();
+    const long long nps = nodes * 1000 / std::max(ms, 1LL);
+    return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
            std::to_string(hashTableUse());
 }
 
 // "info depth D seldepth S nodes N nps N hashfull H time T": how far a long iteration has got.
 void sendProgress(long long ms) {
-    sendLine("info depth " + std::to_string(iterationDepth) + " seldepth " +
-             std::to_string(selDepth) + speedText(ms) + " time " + std::to_string(ms));
+    sendLine("info depth " + std::to_string(mainSearch.iterationDepth) + " seldepth " +
+             std::to_string(mainSearch.selDepth) + speedText(ms) + " time " + std::to_string(ms));
 }
 
 // The front end's poll: every line waiting is handled, without blocking.
@@ -218,7 +220,7 @@ int pollInput() {
             stopReceived = 1;
         }
     }
-    if (request.nodes > 0 && nodeCount >= request.nodes) limitReached = 1;
+    if (request.nodes > 0 && searchedNodes() >= request.nodes) limitReached = 1;
     if (hasDeadline && Clock::now() >= deadline) limitReached = 1;
     const long long ms = millisecondsSince(goStart);
     if (ms >= nextProgress) {
@@ -227,7 +229,8 @@ int pollInput() {
     }
     // Not before a root move is known: the first iteration leaves one within moments, and a deep
     // first iteration that gives way is followed by a shallow one that finds one.
-    return (stopReceived || limitReached) && (iterationDepth > 1 || pvTable[0][0] != 0);
+    return (stopReceived || limitReached) &&
+           (mainSearch.iterationDepth > 1 || mainSearch.pvTable[0][0] != 0);
 }
 
 // Blocks until the search that ended by itself may say its move: "stop", or "ponderhit" for a
@@ -278,7 +281,7 @@ std::string variationText(const Move* line) {
 void sendInfoLine(int depth, int lineNumber, int score, int bound, const Move* line) {
     const long long ms = millisecondsSince(goStart);
     std::string text = "info depth " + std::to_string(depth) + " seldepth " +
-                       std::to_string(std::max(selDepth, depth)) + " multipv " +
+                       std::to_string(std::max(mainSearch.selDepth, depth)) + " multipv " +
                        std::to_string(lineNumber) + " score " + scoreText(score);
     if (bound != 0) text += bound > 0 ? " lowerbound" : " upperbound";
     text += speedText(ms) + " time " + std::to_string(ms);
@@ -295,10 +298,11 @@ int provesAskedMate(int score) {
 
 void reportThinking(const SearchReport& report) {
     // A later line of a multi-line iteration shows with the iteration's lines.
-    if (excludedRootMoveCount > 0) return;
+    if (mainSearch.excludedRootMoveCount > 0) return;
     if (report.completed) {
-        for (int i = 0; i < multiPvCount; ++i)
-            sendInfoLine(report.iteration, i + 1, multiPvLines[i].score, 0, multiPvLines[i].moves);
+        for (int i = 0; i < mainSearch.multiPvCount; ++i)
+            sendInfoLine(report.iteration, i + 1, mainSearch.multiPvLines[i].score, 0,
+                         mainSearch.multiPvLines[i].moves);
         if (provesAskedMate(report.score)) {
             mateProven = 1;
             limitReached = 1;
@@ -309,7 +313,7 @@ void reportThinking(const SearchReport& report) {
     // iteration once the search has run long enough for it to matter, else it shows in the
     // iteration's own line.
     if (report.bound != 0 || millisecondsSince(goStart) >= LIVE_OUTPUT_MS) {
-        sendInfoLine(report.iteration, 1, report.score, report.bound, pvTable[0]);
+        sendInfoLine(report.iteration, 1, report.score, report.bound, mainSearch.pvTable[0]);
     } else {
         lastReport = report;
         hasLastReport = 1;
@@ -320,8 +324,8 @@ void noPonderReply(const Position&, Move) {}
 
 void reportRootMove(Move move, int number) {
     if (millisecondsSince(goStart) < LIVE_OUTPUT_MS) return;
-    sendLine("info depth " + std::to_string(iterationDepth) + " currmove " + moveCoordinates(move) +
-             " currmovenumber " + std::to_string(number));
+    sendLine("info depth " + std::to_string(mainSearch.iterationDepth) + " currmove " +
+             moveCoordinates(move) + " currmovenumber " + std::to_string(number));
 }
 
 void sayBestMove(Move move) {
@@ -336,10 +340,11 @@ void sayBestMove(Move move) {
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
     std::string line = "bestmove " + moveCoordinates(move);
-    if (move != 0 && pvTable[0][0] == move) {
+    if (move != 0 && mainSearch.pvTable[0][0] == move) {
         Position after = position;
         makeMove(after, move);
-        if (isLegalMove(after, pvTable[0][1])) line += " ponder " + moveCoordinates(pvTable[0][1]);
+        if (isLegalMove(after, mainSearch.pvTable[0][1]))
+            line += " ponder " + moveCoordinates(mainSearch.pvTable[0][1]);
     }
     sendLine(line);
 }
@@ -357,12 +362,12 @@ Move search(int playsGameMove) {
     const int budget = request.ponder || request.infinite ? setUnlimited() : setClock(request);
     if (debugMode && budget != UNLIMITED_BUDGET)
         infoString("tempo per la mossa " + std::to_string(budget * 10LL) + " ms");
-    iterationLimit = int(request.depth);
+    mainSearch.iterationLimit = int(request.depth);
 
     searchRunning = 1;
     const Move move = rootSearch(currentPosition, budget, gamePly);
     searchRunning = 0;
-    iterationLimit = 0;
+    mainSearch.iterationLimit = 0;
     hasDeadline = 0;
     multiPv = 1;
     searchMoves.clear();
@@ -371,15 +376,16 @@ Move search(int playsGameMove) {
     if (!playsGameMove) bookEnabled = gameBook;
 
     // Only a book move comes back without a node searched.
-    if (move != 0 && nodeCount == 0) {
+    if (move != 0 && searchedNodes() == 0) {
         infoString("mossa dal libro " + moveCoordinates(move));
     } else if (linesSent == 0) {
         // Every search shows a score and a line: a short one that ended inside its first
         // iteration shows its last new best move.
         if (hasLastReport)
-            sendInfoLine(lastReport.iteration, 1, lastReport.score, lastReport.bound, pvTable[0]);
+            sendInfoLine(lastReport.iteration, 1, lastReport.score, lastReport.bound,
+                         mainSearch.pvTable[0]);
         else
-            sendInfoLine(lastDepth, 1, prevScore, 0, pvTable[0]);
+            sendInfoLine(mainSearch.lastDepth, 1, mainSearch.prevScore, 0, mainSearch.pvTable[0]);
     }
     return move;
 }

@@ -9,6 +9,7 @@
 #include "game/gameControl.h"
 #include "search/alphaBeta.h"
 #include "search/quiescence.h"
+#include "search/searchThread.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
 
@@ -46,7 +47,7 @@ void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
     std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
     std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);
 
-    const Move* line = pvTable[0];
+    const Move* line = mainSearch.pvTable[0];
     int k = 0;
     if (position.sideToMove == BLACK && line[0] != 0) {
         std::fputs(" 1. ...", stdout);

@@ -11,6 +11,7 @@
 #include "game/config.h"
 #include "game/gameControl.h"
 #include "search/hashTables.h"
+#include "search/searchThread.h"
 #include "system/programFiles.h"
 #include "tests/board/boardTestSupport.h"
 
@@ -131,6 +132,25 @@ TEST_P(ConfigurationKeys, SetTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(Configuration, ConfigurationKeys, testing::ValuesIn(configCases),
                          caseName<ConfigCase>);
+
+// The search's threads: a count above 0 is taken, anything else leaves the one thread.
+TEST_F(ConfigurationFile, ThreadsKeyTakesACountAboveZero) {
+    const struct {
+        const char* text;
+        int threads;
+    } cases[] = {{"THREADS 3\n", 3},
+                 {"THREADS 0\n", 1},
+                 {"THREADS -2\n", 1},
+                 {"THREADS many\nSTILE 2\n", 1},
+                 {"# THREADS 3\n", 1}};
+    for (const auto& c : cases) {
+        setSearchThreads(1);
+        write(directory / "Falconte.cfg", c.text);
+        EXPECT_EQ(read(), "");
+        EXPECT_EQ(searchThreadCount(), c.threads) << c.text;
+    }
+    setSearchThreads(1);
+}
 
 // Read from an empty current directory; the build puts a settings file beside the tests.
 TEST_F(ConfigurationFile, MissingEverywhereReportedWithoutLineEnd) {

@@ -11,6 +11,7 @@
 #include "game/setup.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(SetupPosition, DirectCallStartsAConsistentRecord) {
         ++gamePly;
     }
     currentPosition = played;
-    pvTable[0][1] = generatedMove(played, "f1c4");
+    mainSearch.pvTable[0][1] = generatedMove(played, "f1c4");
     ASSERT_EQ(setupPosition("4k3/8/8/8/8/8/8/4K3", 'b', "-", "-", 0, 30), 1);
     EXPECT_EQ(gamePly, 60);
     EXPECT_EQ(startPly, gamePly);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "eval/pawns.h"
 #include "search/hashTables.h"
@@ -168,11 +169,11 @@ TEST_P(StoreEntry, ClassifiesAndClamps) {
     const StoreCase& c = GetParam();
     storeEntry(KEY_A, c.score, c.alpha, c.beta, 6, MOVE_A, 1);
     if (!c.stored) {
-        EXPECT_EQ(slot(0).keyLow, 0u);
-        EXPECT_EQ(slot(1).keyLow, 0u);
+        EXPECT_EQ(storedKeyLow(slot(0)), 0u);
+        EXPECT_EQ(storedKeyLow(slot(1)), 0u);
         return;
     }
-    EXPECT_EQ(slot(0).keyLow, KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(0)), KEY_A.low);
     EXPECT_EQ(slot(0).keyHigh16, 0x2222u);
     EXPECT_EQ(slot(0).bound, c.bound);
     EXPECT_EQ(slot(0).value, c.value);
@@ -187,13 +188,13 @@ INSTANTIATE_TEST_SUITE_P(HashTables, StoreEntry, testing::ValuesIn(storeCases),
 TEST_F(HashTableTest, DeeperCurrentEntryPushesNewOneToSlot1) {
     storeEntry(KEY_B, 5, 0, 100, 8, MOVE_B, 0);
     storeEntry(KEY_A, 7, 0, 100, 4, MOVE_A, 0);
-    EXPECT_EQ(slot(0).keyLow, KEY_B.low);
-    EXPECT_EQ(slot(1).keyLow, KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(0)), KEY_B.low);
+    EXPECT_EQ(storedKeyLow(slot(1)), KEY_A.low);
     // Deeper than B now: B is demoted to slot 1, A takes slot 0
     storeEntry(KEY_A, 9, 0, 100, 10, MOVE_A, 0);
-    EXPECT_EQ(slot(0).keyLow, KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(0)), KEY_A.low);
     EXPECT_EQ(slot(0).depth, 10);
-    EXPECT_EQ(slot(1).keyLow, KEY_B.low);
+    EXPECT_EQ(storedKeyLow(slot(1)), KEY_B.low);
     EXPECT_EQ(slot(1).depth, 8);
     EXPECT_EQ(probeBestMove(KEY_B), MOVE_B);
 }
@@ -202,8 +203,8 @@ TEST_F(HashTableTest, OlderEntryIsOverwrittenNotKept) {
     storeEntry(KEY_B, 5, 0, 100, 20, MOVE_B, 0);
     searchAge = 6;
     storeEntry(KEY_A, 7, 0, 100, 1, MOVE_A, 0);
-    EXPECT_EQ(slot(0).keyLow, KEY_A.low);
-    EXPECT_EQ(slot(1).keyLow, 0u);  // the old entry was not worth keeping
+    EXPECT_EQ(storedKeyLow(slot(0)), KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(1)), 0u);  // the old entry was not worth keeping
     EXPECT_EQ(probeBestMove(KEY_B), 0u);
 }
 
@@ -212,7 +213,7 @@ TEST_F(HashTableTest, SamePositionDeeperInSlot0StoresNothing) {
     storeEntry(KEY_A, 50, 0, 100, 6, MOVE_B, 0);  // exact, but shallower
     EXPECT_EQ(slot(0).value, 7);
     EXPECT_EQ(slot(0).move, MOVE_A);
-    EXPECT_EQ(slot(1).keyLow, 0u);
+    EXPECT_EQ(storedKeyLow(slot(1)), 0u);
 }
 
 TEST_F(HashTableTest, EqualDepthReplacesOnlyWithBetterInformation) {
@@ -227,7 +228,7 @@ TEST_F(HashTableTest, EqualDepthReplacesOnlyWithBetterInformation) {
     storeEntry(KEY_A, 30, -20, 100, 6, MOVE_A, 0);  // exact always wins at equal depth
     EXPECT_EQ(slot(0).bound, EXACT_SCORE);
     EXPECT_EQ(slot(0).value, 30);
-    EXPECT_EQ(slot(1).keyLow, 0u);
+    EXPECT_EQ(storedKeyLow(slot(1)), 0u);
 }
 
 TEST_F(HashTableTest, DepthBeyondTheByteIsKeptAtTheMaximum) {
@@ -296,6 +297,41 @@ TEST_F(HashTableTest, FortyEightBitsAreCompared) {
     EXPECT_EQ(probeBestMove(HashKey{KEY_A.low, KEY_A.high ^ 0x2u}), 0u);
 }
 
+// Two threads writing one slot at once can leave the first word of one write beside the second of
+// the other. Such a slot matches no key: neither its score nor its move is used.
+TEST_F(HashTableTest, SlotMadeOfTwoWritesMatchesNoKey) {
+    struct Splice {
+        const char* name;
+        Move secondMove;  // the other write: the same position with another move and score
+        int secondScore;
+        int secondDepth;
+    };
+    // (Two writes that differ in the move alone splice into one of them, whole.)
+    const Splice splices[] = {
+        {"OtherMoveAndScore", MOVE_B, -50, 4},
+        {"OtherScore", MOVE_A, -50, 4},
+        {"OtherDepth", MOVE_A, 30, 12},
+    };
+    for (const Splice& c : splices) {
+        clearHashTables();
+        storeEntry(KEY_A, 30, 0, 100, 4, MOVE_A, 0);
+        TranspositionEntry first;
+        std::memcpy(&first, &slot(0), sizeof first);
+        clearHashTables();
+        storeEntry(KEY_A, c.secondScore, 0, 100, c.secondDepth, c.secondMove, 0);
+        // The first write's first word over the second write's slot
+        std::memcpy(&transpositionTable[BUCKET], &first, 8);
+        int threat = 0, useful = 1;
+        Move move = 0;
+        EXPECT_EQ(probeEntry(KEY_A, 0, 100, 0, threat, useful, move), NO_VALUE) << c.name;
+        EXPECT_EQ(move, 0u) << c.name;
+        EXPECT_EQ(probeBestMove(KEY_A), 0u) << c.name;
+        // Either write whole is found again
+        std::memcpy(&transpositionTable[BUCKET], &first, sizeof first);
+        EXPECT_EQ(probeBestMove(KEY_A), MOVE_A) << c.name;
+    }
+}
+
 TEST_F(HashTableTest, BestMoveFromEitherSlot) {
     storeEntry(KEY_B, 5, 0, 100, 8, MOVE_B, 0);
     storeEntry(KEY_A, 7, 0, 100, 4, MOVE_A, 0);
@@ -314,7 +350,7 @@ TEST_F(HashTableTest, PvMoveGivesTheMoveButNoScore) {
     EXPECT_EQ(slot(0).depth, 8);
     EXPECT_EQ(slot(0).bound, EXACT_SCORE);
     EXPECT_EQ(slot(0).threat, 1);
-    EXPECT_EQ(slot(1).keyLow, KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(1)), KEY_A.low);
     EXPECT_EQ(slot(1).move, MOVE_A);
     int threat = 0, useful = 1;
     Move move = 0;

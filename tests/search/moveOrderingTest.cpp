@@ -9,6 +9,7 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "search/moveOrdering.h"
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -20,14 +21,14 @@ protected:
     void SetUp() override { clearOrdering(); }
     void TearDown() override { clearOrdering(); }
     static void clearOrdering() {
-        hashMove = 0;
-        std::memset(killerMoves, 0, sizeof killerMoves);
-        std::memset(historyTable, 0, sizeof historyTable);
+        mainSearch.hashMove = 0;
+        std::memset(mainSearch.killerMoves, 0, sizeof mainSearch.killerMoves);
+        std::memset(mainSearch.historyTable, 0, sizeof mainSearch.historyTable);
     }
-    // generateMoves, then scoreMoves: the list a node of the search picks from.
+    // generateMoves, then mainSearch.scoreMoves: the list a node of the search picks from.
     static void orderedMoves(const Position& position, MoveList& list) {
         generateMoves(position, list);
-        scoreMoves(position, list);
+        mainSearch.scoreMoves(position, list);
     }
     static std::string listText(const MoveList& list) {
         std::string text;
@@ -99,8 +100,8 @@ TEST_P(Promotion, FourEntriesQueenFirst) {
     Position position = positionFrom(c.fields);
     std::string move = c.move;
     // The hash move as the generator first writes the entry, before it becomes a promotion
-    hashMove = makeMoveValue(squareAt(move.substr(0, 2)), squareAt(move.substr(2, 2)),
-                             c.flags & ~MOVE_PROMOTION, 0);
+    mainSearch.hashMove = makeMoveValue(squareAt(move.substr(0, 2)), squareAt(move.substr(2, 2)),
+                                        c.flags & ~MOVE_PROMOTION, 0);
     MoveList list;
     orderedMoves(position, list);
     const char pieces[] = "qrbn";
@@ -126,25 +127,26 @@ TEST_F(OrderedMoves, LosingCaptureScoresLikeAQuietMove) {
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 0);
 
-    historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
+    mainSearch.historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 57);
 
-    killerMoves[WHITE][1] = capture;
+    mainSearch.killerMoves[WHITE][1] = capture;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 266666);
 
-    hashMove = capture;
+    mainSearch.hashMove = capture;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 266666 + 3333330);
 }
 
 TEST_F(OrderedMoves, KillersByRankAndOnlyForTheirSide) {
     Position position = positionFrom(START_FIELDS);
-    killerMoves[WHITE][0] = generatedMove(position, "g1f3");
-    killerMoves[WHITE][2] = generatedMove(position, "e2e4");
-    killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
-    killerMoves[WHITE][1] = makeMoveValue(squareAt("b1"), squareAt("c3"), MOVE_CAPTURE, 0);
+    mainSearch.killerMoves[WHITE][0] = generatedMove(position, "g1f3");
+    mainSearch.killerMoves[WHITE][2] = generatedMove(position, "e2e4");
+    mainSearch.killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
+    mainSearch.killerMoves[WHITE][1] =
+        makeMoveValue(squareAt("b1"), squareAt("c3"), MOVE_CAPTURE, 0);
     MoveList list;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "g1f3")->score, 399999);
@@ -185,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(OrderedMoves, CaptureScore, testing::ValuesIn(captureSc
 
 TEST_F(OrderedMoves, HashMoveBonusOnTopOfCaptureScore) {
     Position position = positionFrom("4k3/8/8/3n4/4P3/8/8/4K3 w - -");
-    hashMove = generatedMove(position, "e4d5");
+    mainSearch.hashMove = generatedMove(position, "e4d5");
     MoveList list;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "e4d5")->score, 600 - 25 + 666666 + 3333330);

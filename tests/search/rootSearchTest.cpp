@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/makeMove.h"
+#include "search/searchThread.h"
 #include "system/clock.h"
 #include "tests/search/searchTestSupport.h"
 
@@ -29,13 +30,13 @@ TEST_P(MateFound, ScoreCountsThePlies) {
     Position position = positionFrom(c.fields);
     Move move = searchFresh(position, 2 * c.movesToMate + 2);
     ASSERT_NE(move, 0u);
-    EXPECT_EQ(prevScore, MATE_SCORE - (2 * c.movesToMate - 1));
+    EXPECT_EQ(mainSearch.prevScore, MATE_SCORE - (2 * c.movesToMate - 1));
     // The line printed as the principal variation really mates
     Position line = position;
     int plies = 0;
-    for (; pvTable[0][plies] != 0; ++plies) {
-        ASSERT_TRUE(isGeneratedMove(line, pvTable[0][plies]));
-        ASSERT_EQ(makeMove(line, pvTable[0][plies]), 1);
+    for (; mainSearch.pvTable[0][plies] != 0; ++plies) {
+        ASSERT_TRUE(isGeneratedMove(line, mainSearch.pvTable[0][plies]));
+        ASSERT_EQ(makeMove(line, mainSearch.pvTable[0][plies]), 1);
     }
     EXPECT_EQ(plies, 2 * c.movesToMate - 1);
     EXPECT_EQ(mateStatus(line), CHECKMATE);
@@ -47,43 +48,43 @@ class RootSearch : public SearchTest {};
 
 TEST_F(RootSearch, MateEndsTheIterationsFromTheThirdOn) {
     searchFresh(positionFrom("6k1/5ppp/8/8/8/8/8/R5K1 w - -"), 10);
-    EXPECT_EQ(lastDepth, 3);
+    EXPECT_EQ(mainSearch.lastDepth, 3);
 }
 
 TEST_F(RootSearch, NoLegalMoveGivesNoMove) {
     EXPECT_EQ(searchFresh(positionFrom("R5k1/5ppp/8/8/8/8/8/6K1 b - -"), 3), 0u);
-    EXPECT_EQ(pvTable[0][0], 0u);
-    EXPECT_EQ(prevScore, -MATE_SCORE);
+    EXPECT_EQ(mainSearch.pvTable[0][0], 0u);
+    EXPECT_EQ(mainSearch.prevScore, -MATE_SCORE);
 }
 
 TEST_F(RootSearch, ShortClockChecksOftenAndStartsAtTheFirstIteration) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
     // As if the last search had chosen this very move: its result would be reused
-    pvTable[0][0] = position.lastMove;
-    lastDepth = 6;
+    mainSearch.pvTable[0][0] = position.lastMove;
+    mainSearch.lastDepth = 6;
     timeLeft = 300;
     keyHistory[0] = position.key;
-    iterationLimit = 1;
+    mainSearch.iterationLimit = 1;
     rootSearch(position, 14, 0);
-    EXPECT_EQ(maxTime, 50);
-    EXPECT_LE(allottedTime, 50);
-    EXPECT_EQ(checkInterval, 50);
-    EXPECT_EQ(startIteration, 1);
+    EXPECT_EQ(mainSearch.maxTime, 50);
+    EXPECT_LE(mainSearch.allottedTime, 50);
+    EXPECT_EQ(mainSearch.checkInterval, 50);
+    EXPECT_EQ(mainSearch.startIteration, 1);
 }
 
 TEST_F(RootSearch, SearchAfterOwnMoveStartsOneIterationBelowTheLast) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
-    pvTable[0][0] = position.lastMove;
-    lastDepth = 6;
+    mainSearch.pvTable[0][0] = position.lastMove;
+    mainSearch.lastDepth = 6;
     keyHistory[0] = position.key;
-    iterationLimit = 5;
+    mainSearch.iterationLimit = 5;
     rootSearch(position, 100000, 0);
-    EXPECT_EQ(startIteration, 5);
-    EXPECT_EQ(checkInterval, 600);
-    EXPECT_EQ(maxTime, 400000);
-    EXPECT_EQ(allottedTime, 100000);
+    EXPECT_EQ(mainSearch.startIteration, 5);
+    EXPECT_EQ(mainSearch.checkInterval, 600);
+    EXPECT_EQ(mainSearch.maxTime, 400000);
+    EXPECT_EQ(mainSearch.allottedTime, 100000);
 }
 
 TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
@@ -91,17 +92,17 @@ TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
         positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ -");
     playMoves(position, "c8d7");
     // The last search chose the move that led here: its deep result would be reused
-    pvTable[0][0] = position.lastMove;
-    lastDepth = 21;
+    mainSearch.pvTable[0][0] = position.lastMove;
+    mainSearch.lastDepth = 21;
     timeLeft = 600;  // six seconds: at most two for this move
     keyHistory[0] = position.key;
-    iterationLimit = 20;
+    mainSearch.iterationLimit = 20;
     const int32_t started = readClock();
     Move move = rootSearch(position, 30, 0);
     const int32_t took = readClock() - started;
-    EXPECT_EQ(emergencyTime, 200);
+    EXPECT_EQ(mainSearch.emergencyTime, 200);
     EXPECT_TRUE(isGeneratedMove(position, move));
-    EXPECT_EQ(lastDepth, 1);  // the deep iteration did not complete
+    EXPECT_EQ(mainSearch.lastDepth, 1);  // the deep iteration did not complete
     EXPECT_LT(took, 300);
 }
 
@@ -144,12 +145,12 @@ TEST_P(NoPonderSearch, ReturnsAtOnce) {
     std::istringstream line(c.line);
     int ply = 0;
     for (std::string move; line >> move;)
-        pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
+        mainSearch.pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
     pondering = 1;
-    ponderElapsed = 77;
+    mainSearch.ponderElapsed = 77;
     EXPECT_EQ(rootSearch(position, 1, 1), 0u);
     EXPECT_EQ(ponderMove, 0u);
-    EXPECT_EQ(ponderElapsed, 0);
+    EXPECT_EQ(mainSearch.ponderElapsed, 0);
     EXPECT_EQ(ponderDone, 0);
     EXPECT_TRUE(ponderReplies.empty());
 }
@@ -162,11 +163,11 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     Position position = start;
     playMoves(position, "e2e4");
     const Move expected = generatedMove(position, "e7e5");
-    pvTable[0][0] = position.lastMove;
-    pvTable[0][1] = expected;
+    mainSearch.pvTable[0][0] = position.lastMove;
+    mainSearch.pvTable[0][1] = expected;
     pondering = 1;
     postThinking = 1;
-    iterationLimit = 2;
+    mainSearch.iterationLimit = 2;
     rootSearch(position, 1, 1);
     // Announced in the position it is played in, before any thinking on the position after it
     ASSERT_EQ(ponderReplies.size(), 1u);
@@ -176,7 +177,7 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     EXPECT_FALSE(reports.empty());
     EXPECT_EQ(ponderMove, expected);
     EXPECT_EQ(ponderDone, 1);
-    EXPECT_GT(ponderElapsed, 0);
+    EXPECT_GT(mainSearch.ponderElapsed, 0);
     Position after = position;
     playMoves(after, "e7e5");
     EXPECT_EQ(keyHistory[1], after.key);
@@ -186,37 +187,37 @@ TEST_F(RootSearch, FinishedPonderSearchIsPlayedAtOnce) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
     const Move answer = generatedMove(position, "g1f3");
-    pvTable[0][0] = answer;
+    mainSearch.pvTable[0][0] = answer;
     ponderMove = position.lastMove;
     ponderDone = 1;
-    ponderElapsed = 500;
-    ponderExtension = 1;
-    nodeCount = 0;
+    mainSearch.ponderElapsed = 500;
+    mainSearch.ponderExtension = 1;
+    mainSearch.nodeCount = 0;
     keyHistory[0] = position.key;
     // Budget 200 doubled once is 400, less than the 500 already spent pondering
     EXPECT_EQ(rootSearch(position, 200, 0), answer);
-    EXPECT_EQ(nodeCount, 0);
+    EXPECT_EQ(mainSearch.nodeCount, 0);
     EXPECT_EQ(ponderDone, 1);  // untouched: the loop clears it after the move
 }
 
 TEST_F(RootSearch, UnfinishedPonderSearchContinuesWithTheTimeLeft) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
-    pvTable[0][0] = generatedMove(position, "g1f3");
+    mainSearch.pvTable[0][0] = generatedMove(position, "g1f3");
     ponderMove = position.lastMove;
     ponderDone = 1;
-    ponderElapsed = 150;
-    ponderExtension = 0;
-    lastDepth = 4;
+    mainSearch.ponderElapsed = 150;
+    mainSearch.ponderExtension = 0;
+    mainSearch.lastDepth = 4;
     searchAge = 10;
     keyHistory[0] = position.key;
-    iterationLimit = 3;
+    mainSearch.iterationLimit = 3;
     rootSearch(position, 200, 0);
-    EXPECT_EQ(startIteration, 3);
-    EXPECT_EQ(allottedTime, 50);
+    EXPECT_EQ(mainSearch.startIteration, 3);
+    EXPECT_EQ(mainSearch.allottedTime, 50);
     EXPECT_EQ(searchAge, 10);  // advanced, then taken back so the ponder entries stay current
     EXPECT_EQ(ponderDone, 0);
-    EXPECT_EQ(ponderElapsed, 0);
+    EXPECT_EQ(mainSearch.ponderElapsed, 0);
 }
 
 // The per-move budget, hundredths of a second.
@@ -270,13 +271,13 @@ INSTANTIATE_TEST_SUITE_P(RootSearch, TimeBudget, testing::ValuesIn(budgetCases),
 TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
     Position position = positionFrom(START_FIELDS);
     searchFresh(position, 4);
-    ASSERT_NE(pvTable[0][0], 0u);
-    ASSERT_NE(pvTable[0][1], 0u);
+    ASSERT_NE(mainSearch.pvTable[0][0], 0u);
+    ASSERT_NE(mainSearch.pvTable[0][1], 0u);
     Position line = position;
     xorKey(line.key, phaseKeys[gamePhase]);
-    EXPECT_EQ(probeBestMove(line.key), pvTable[0][0]);
-    ASSERT_EQ(makeMove(line, pvTable[0][0]), 1);
-    EXPECT_EQ(probeBestMove(line.key), pvTable[0][1]);
+    EXPECT_EQ(probeBestMove(line.key), mainSearch.pvTable[0][0]);
+    ASSERT_EQ(makeMove(line, mainSearch.pvTable[0][0]), 1);
+    EXPECT_EQ(probeBestMove(line.key), mainSearch.pvTable[0][1]);
 }
 
 }  // namespace

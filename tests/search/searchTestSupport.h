@@ -17,6 +17,7 @@
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
 #include "search/searchControl.h"
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 
 // A reply a ponder search started from, as the search announced it.
@@ -42,7 +43,7 @@ protected:
         // As in a game's first search, whose age rootSearch advances before it stores anything,
         // and with no time limit for the inner searches called directly.
         searchAge = 1;
-        allottedTime = maxTime = 1 << 30;
+        mainSearch.allottedTime = mainSearch.maxTime = 1 << 30;
         bookEnabled = 0;
         bookMisses = 0;
         postThinking = pondering = ponderDone = analyseMode = xboardMode = 0;
@@ -50,9 +51,11 @@ protected:
         timeLeft = 1.0e9f;
         ensureKeyHistory(200);
         std::fill(keyHistory.begin(), keyHistory.end(), HashKey{0, 0});
+        // The inner searches called directly read the thread's own copy
+        mainSearch.keyHistory = keyHistory;
     }
     void TearDown() override {
-        iterationLimit = 0;
+        mainSearch.iterationLimit = 0;
         bookEnabled = saved.bookEnabled;
         bookMisses = saved.bookMisses;
         postThinking = saved.postThinking;
@@ -75,7 +78,7 @@ protected:
         setGamePhase(position);
         Position searched = position;
         xorKey(searched.key, phaseKeys[gamePhase]);
-        searchPositions[ply] = searched;
+        mainSearch.searchPositions[ply] = searched;
     }
     static HashKey searchKey(const Position& position) {
         HashKey key = position.key;
@@ -85,9 +88,9 @@ protected:
     // The root search from a fresh start, book off, no time limit, at most limit iterations.
     static Move searchFresh(const Position& position, int limit) {
         keyHistory[0] = position.key;
-        iterationLimit = limit;
+        mainSearch.iterationLimit = limit;
         Move move = rootSearch(position, 36000000, 0);
-        iterationLimit = 0;
+        mainSearch.iterationLimit = 0;
         return move;
     }
 

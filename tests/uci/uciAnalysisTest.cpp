@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/uci/uciTestSupport.h"
 

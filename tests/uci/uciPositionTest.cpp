@@ -15,6 +15,7 @@
 #include "search/hashTables.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 #include "uci/uciInternal.h"
 
@@ -113,7 +114,7 @@ TEST_F(UciPositionSteps, TheLastSearchSurvivesOnlyWhenTheGameGoesOn) {
     const std::string game = "position startpos moves e2e4 e7e5 g1f3";
     sendPosition(game);
     searchToDepth(currentPosition, 4);
-    const Move best = pvTable[0][0];
+    const Move best = mainSearch.pvTable[0][0];
     const Move reply = expectedReply();
     ASSERT_NE(best, 0u);
     ASSERT_NE(reply, 0u);

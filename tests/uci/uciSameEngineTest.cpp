@@ -100,6 +100,13 @@ TEST(UciSameEngine, GoDepthIsTheProbesSearchDepth) {
     program.send("uci");
     ASSERT_TRUE(program.waitFor("uciok", 30));
     program.send("setoption name OwnBook value false");
+    // A search on four threads, then one again: after ucinewgame nothing of it is left behind,
+    // and one thread searches as it always has
+    program.send("setoption name Threads value 4");
+    program.send("position startpos");
+    program.send("go depth 6");
+    ASSERT_TRUE(program.waitFor("bestmove", 300));
+    program.send("setoption name Threads value 1");
     for (std::size_t i = 0; i < std::size(sameCases); ++i) {
         const SameCase& c = sameCases[i];
         program.send("ucinewgame");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board/makeMove.h"
+#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/support/programTexts.h"
 #include "tests/uci/uciTestSupport.h"
@@ -18,13 +19,16 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
                       const std::string& ownBook = "true", const std::string& style = "1",
                       const std::string& bookStart = "Start.obk",
                       const std::string& bookElite = "Elite.obk", const std::string& multiPv = "1",
-                      const std::string& analyseMode = "false") {
+                      const std::string& analyseMode = "false", const std::string& threads = "1") {
     return "id name Falconte " FALCONTE_VERSION
            "\n"
            "id author the Falconte developers\n"
            "option name Hash type spin default " +
            hash +
            " min 1 max 4294\n"
+           "option name Threads type spin default " +
+           threads +
+           " min 1 max 256\n"
            "option name Ponder type check default " +
            ponder +
            "\n"
@@ -160,6 +164,10 @@ const OptionCase optionCases[] = {
      {"setoption name Hash value 12MB", "setoption name Hash value 99999999999999999999"},
      {"info string valore non valido per Hash: \"12MB\"",
       "info string valore non valido per Hash: \"99999999999999999999\""}},
+    {"ThreadsOutOfRange",
+     {"setoption name Threads value 0", "setoption name Threads value 257"},
+     {"info string valore fuori intervallo per Threads: 0 (1..256)",
+      "info string valore fuori intervallo per Threads: 257 (1..256)"}},
     {"StyleOutOfRange",
      {"setoption name Style value 3"},
      {"info string valore fuori intervallo per Style: 3 (1..2)"}},
@@ -189,8 +197,10 @@ const OptionCase optionCases[] = {
      {"setoption name hash value 16", "setoption name Clear Hash", "setoption name STYLE value 2",
       "setoption name Ponder value TRUE", "setoption name OwnBook value false",
       "setoption name BookStart value my book.obk", "setoption name BookElite value <empty>",
-      "setoption name multipv value 64", "setoption name UCI_AnalyseMode value true", "uci"},
-     splitLines(handshake("16", "true", "false", "2", "my book.obk", "<empty>", "64", "true"))},
+      "setoption name multipv value 64", "setoption name UCI_AnalyseMode value true",
+      "setoption name threads value 3", "uci"},
+     splitLines(
+         handshake("16", "true", "false", "2", "my book.obk", "<empty>", "64", "true", "3"))},
     {"RefusedValuesChangeNothing",
      {"setoption name Hash value 0", "setoption name Style value 3",
       "setoption name BookElite value " + LONG_NAME, "uci"},

@@ -8,6 +8,7 @@
 #include "game/setup.h"
 #include "search/quiescence.h"
 #include "search/rootSearch.h"
+#include "search/searchThread.h"
 #include "system/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/xboard/xboardTestSupport.h"
@@ -284,16 +285,16 @@ TEST_P(ForgetLastSearch, WhenThePositionIsReplaced) {
     // What a search and a ponder search leave: a best move, an expected reply, a ponder result.
     const Move expected = generatedMove(positionFrom(START_FIELDS), "g1f3");
     ASSERT_NE(expected, 0);
-    pvTable[0][0] = expected;
-    pvTable[0][1] = expected;
+    mainSearch.pvTable[0][0] = expected;
+    mainSearch.pvTable[0][1] = expected;
     ponderDone = 1;
     ponderMove = expected;
-    ponderElapsed = 50;
+    mainSearch.ponderElapsed = 50;
     interpret(c.command);
-    const int gone = pvTable[0][0] == 0 && pvTable[0][1] == 0 && ponderDone == 0 &&
-                     ponderMove == 0 && ponderElapsed == 0;
-    const int kept = pvTable[0][0] == expected && pvTable[0][1] == expected && ponderDone == 1 &&
-                     ponderMove == expected && ponderElapsed == 50;
+    const int gone = mainSearch.pvTable[0][0] == 0 && mainSearch.pvTable[0][1] == 0 &&
+                     ponderDone == 0 && ponderMove == 0 && mainSearch.ponderElapsed == 0;
+    const int kept = mainSearch.pvTable[0][0] == expected && mainSearch.pvTable[0][1] == expected &&
+                     ponderDone == 1 && ponderMove == expected && mainSearch.ponderElapsed == 50;
     EXPECT_EQ(gone, c.forgets);
     EXPECT_EQ(kept, 1 - c.forgets);
     forgetLastSearch();

@@ -255,6 +255,13 @@ const SessionCase sessionCases[] = {
      "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER +
          "edit\n#\nKa1\nNf2\nRf1\nRh1\nc\nKg8\n.\n" + HINT + "\nquit\n",
      THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Kg7\n"},
+    // On several threads: the engine ponders on the expected reply, which is played, and mates.
+    {"GameToItsEndOnTwoThreads", "xboard threads 2",
+     "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Rxd1#\n0-1 {Vince il Nero}\n"},
+    {"GameToItsEndOnFourThreads", "xboard threads 4",
+     "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Rxd1#\n0-1 {Vince il Nero}\n"},
     // The engine's mate in two, Re1+ Nd1 Rxd1#, leaves Nd1 as the expected reply; in the next
     // position that knight is pinned. Offered from the ponder result and from the last line.
     {"HintForgottenAfterSetboard", "",

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/gameControl.h"
+#include "search/searchThread.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
 #include "tests/search/searchTestSupport.h"
@@ -26,7 +27,8 @@ protected:
         currentPosition = savedPosition;
         SearchTest::TearDown();
     }
-    // Fills row 0 of pvTable with the moves, each generated in the position the one before left.
+    // Fills row 0 of mainSearch.pvTable with the moves, each generated in the position the one
+    // before left.
     static void setLine(Position position, const std::string& moves) {
         int i = 0;
         size_t start = 0;
@@ -36,11 +38,11 @@ protected:
             std::string text = moves.substr(start, end - start);
             Move move = generatedMove(position, text);
             ASSERT_NE(move, 0u) << text;
-            pvTable[0][i++] = move;
+            mainSearch.pvTable[0][i++] = move;
             playMoves(position, text);
             start = end + 1;
         }
-        pvTable[0][i] = 0;
+        mainSearch.pvTable[0][i] = 0;
     }
     static std::string print(int score, int64_t nodes, int iteration) {
         testing::internal::CaptureStdout();
@@ -117,9 +119,9 @@ TEST_F(Thinking, LineEndsBeforeAMoveOfAnotherPosition) {
     currentPosition = positionFrom(START_FIELDS);
     setLine(currentPosition, "e2e4 e7e5");
     // A leftover white move where black is to move, then a legal-looking one after it
-    pvTable[0][1] = generatedMove(positionFrom(START_FIELDS), "d2d4");
-    pvTable[0][2] = generatedMove(positionFrom(START_FIELDS), "g1f3");
-    pvTable[0][3] = 0;
+    mainSearch.pvTable[0][1] = generatedMove(positionFrom(START_FIELDS), "d2d4");
+    mainSearch.pvTable[0][2] = generatedMove(positionFrom(START_FIELDS), "g1f3");
+    mainSearch.pvTable[0][3] = 0;
     std::string output = print(10, 1, 3);
     EXPECT_TRUE(endsWith(output, "     1   1. e4\n")) << output;
 }

@@ -1,0 +1,167 @@
+// The helpers of a search on several threads: each searches the main thread's root with a state
+// of its own and leaves what it finds in the shared transposition table, where the main thread
+// meets it. The main thread alone reads the clock and the input, reports and chooses the move.
+// Helpers are created once (setSearchThreads) and wait between searches.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "eval/pawns.h"
+#include "search/rootSearch.h"
+#include "search/searchThread.h"
+
+namespace {
+
+struct Helper {
+    std::unique_ptr<SearchThread> search;
+    std::thread thread;
+};
+
+std::vector<Helper> helpers;
+std::mutex poolMutex;
+std::condition_variable wake;  // a new search, or the end of the helpers
+std::condition_variable idle;  // the last running helper has stopped
+unsigned searchNumber = 0;     // counts the searches started; a helper waits for the next one
+int runningHelpers = 0;
+bool helpersEnding = false;
+int resetPending = 0;  // the helpers empty their pawn caches before they next search
+std::atomic<int> stopSearch{0};
+
+// A helper's own pawn-structure cache, at the size the main thread's has.
+struct OwnPawnCache {
+    PawnEntry* entries = nullptr;
+    uint32_t count = 0;
+    ~OwnPawnCache() { std::free(entries); }
+    void fit() {
+        if (count == pawnCacheEntries && entries != nullptr) return;
+        std::free(entries);
+        count = pawnCacheEntries;
+        entries = static_cast<PawnEntry*>(std::calloc(count, sizeof(PawnEntry)));
+        pawnCache = entries;  // without memory it evaluates into its scratch entry
+    }
+};
+
+// seen: the number of the last search started before this helper was made; it waits for the
+// next one.
+void helperLoop(SearchThread* search, unsigned seen) {
+    OwnPawnCache cache;
+    std::unique_lock<std::mutex> lock(poolMutex);
+    for (;;) {
+        wake.wait(lock, [&] { return helpersEnding || searchNumber != seen; });
+        if (helpersEnding) return;
+        seen = searchNumber;
+        cache.fit();
+        if (resetPending) clearPawnCache();
+        lock.unlock();
+        search->helperSearch();
+        lock.lock();
+        if (--runningHelpers == 0) idle.notify_all();
+    }
+}
+
+void endHelpers() {
+    stopSearch.store(1, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(poolMutex);
+        helpersEnding = true;
+    }
+    wake.notify_all();
+    for (Helper& helper : helpers) helper.thread.join();
+    helpers.clear();
+    helpersEnding = false;
+}
+
+// Joins the helpers when the program ends, so that none outlives what it reads.
+struct PoolEnd {
+    ~PoolEnd() { endHelpers(); }
+} poolEnd;
+
+}  // namespace
+
+void setSearchThreads(int count) {
+    count = std::clamp(count, 1, MAX_SEARCH_THREADS);
+    if (count == searchThreadCount()) return;
+    endHelpers();
+    for (int index = 1; index < count; ++index) {
+        Helper helper;
+        helper.search = std::make_unique<SearchThread>();
+        helper.search->threadIndex = index;
+        helper.thread = std::thread(helperLoop, helper.search.get(), searchNumber);
+        helpers.push_back(std::move(helper));
+    }
+}
+
+int searchThreadCount() { return int(helpers.size()) + 1; }
+
+int64_t searchedNodes() {
+    int64_t nodes = mainSearch.nodeCount;
+    for (const Helper& helper : helpers)
+        nodes += helper.search->publishedNodes.load(std::memory_order_relaxed);
+    return nodes;
+}
+
+void resetSearchThreads() {
+    mainSearch.reset();
+    std::lock_guard<std::mutex> lock(poolMutex);
+    for (Helper& helper : helpers) helper.search->reset();
+    resetPending = 1;
+}
+
+int helpersMustStop() { return stopSearch.load(std::memory_order_relaxed); }
+
+void startHelpers() {
+    if (helpers.empty()) return;
+    stopSearch.store(0, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(poolMutex);
+        for (Helper& helper : helpers) {
+            SearchThread& search = *helper.search;
+            search.searchPositions[0] = mainSearch.searchPositions[0];
+            search.keyHistory = mainSearch.keyHistory;
+            search.historyBase = mainSearch.historyBase;
+            search.startIteration = mainSearch.startIteration;
+            search.prevScore = mainSearch.prevScore;
+            search.rootFilter = !searchMoves.empty();
+            search.excludedRootMoveCount = 0;
+            search.nodeCount = 0;
+            search.nodesSinceCheck = 0;
+            search.checkInterval = CHECK_INTERVAL;
+            search.publishedNodes.store(0, std::memory_order_relaxed);
+            std::fill(search.historyTable, search.historyTable + 64 * 64, 0);
+        }
+        runningHelpers = int(helpers.size());
+        ++searchNumber;
+    }
+    wake.notify_all();
+}
+
+void stopHelpers() {
+    if (helpers.empty()) return;
+    stopSearch.store(1, std::memory_order_relaxed);
+    std::unique_lock<std::mutex> lock(poolMutex);
+    idle.wait(lock, [] { return runningHelpers == 0; });
+    resetPending = 0;
+}
+
+void SearchThread::helperSearch() {
+    // Half the helpers start one iteration deeper than the main thread, the others two: they
+    // then search other trees than the main thread and each other, and their results reach the
+    // main thread's next iterations through the table.
+    const Position root = searchPositions[0];
+    const int first = std::min(startIteration + 1 + (threadIndex - 1) % 2, MAX_ITERATION);
+    for (iterationDepth = first; iterationDepth <= MAX_ITERATION; ++iterationDepth) {
+        searchPositions[0] = root;
+        ++nodeCount;
+        selDepth = 0;
+        const int score = searchRootWindow(iterationDepth == first, prevScore);
+        if (score == SEARCH_ABORTED || helpersMustStop()) break;
+        prevScore = score;
+        lastDepth = iterationDepth;
+    }
+    publishedNodes.store(nodeCount, std::memory_order_relaxed);
+}

@@ -1,0 +1,145 @@
+// Searches on several threads in one process, and the shared table under threads that write it at
+// once. Also built with ThreadSanitizer, which watches every access the helpers make.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "board/makeMove.h"
+#include "search/bench.h"
+#include "search/searchThread.h"
+#include "tests/search/searchTestSupport.h"
+
+namespace {
+
+class SearchThreads : public SearchTest {
+protected:
+    void TearDown() override {
+        setSearchThreads(1);
+        SearchTest::TearDown();
+    }
+};
+
+// A line the position allows, move by move.
+bool playable(Position position, const Move* line) {
+    for (int i = 0; line[i] != 0; ++i)
+        if (!makeLegalMove(position, line[i])) return false;
+    return true;
+}
+
+TEST_F(SearchThreads, HelpersSearchWithTheMainThreadWhichChoosesTheMove) {
+    struct Case {
+        const char* fields;
+        int threads;
+        int iterations;
+        int mateScore;  // 0: no mate
+    };
+    const Case cases[] = {
+        {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 2, 8, 0},
+        {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", 4, 7, 0},
+        {"6k1/8/8/8/8/8/R7/1R4K1 w - -", 3, 6, MATE_SCORE - 3},
+    };
+    for (const Case& c : cases) {
+        resetSearchState();
+        setSearchThreads(c.threads);
+        ASSERT_EQ(searchThreadCount(), c.threads);
+        postThinking = 1;
+        reports.clear();
+        const Position position = positionFrom(c.fields);
+        const Move move = searchFresh(position, c.iterations);
+        ASSERT_TRUE(isLegalMove(position, move)) << c.fields;
+        EXPECT_EQ(mainSearch.pvTable[0][0], move);
+        EXPECT_TRUE(playable(position, mainSearch.pvTable[0])) << c.fields;
+        EXPECT_EQ(mainSearch.lastDepth, c.mateScore ? 3 : c.iterations) << c.fields;
+        if (c.mateScore) {
+            EXPECT_EQ(mainSearch.prevScore, c.mateScore);
+        }
+        // The helpers' nodes count with the main thread's
+        EXPECT_GT(searchedNodes(), mainSearch.nodeCount) << c.fields;
+        ASSERT_FALSE(reports.empty());
+        EXPECT_GE(reports.back().nodes, mainSearch.nodeCount) << c.fields;
+        EXPECT_LE(reports.back().nodes, searchedNodes()) << c.fields;
+        postThinking = 0;
+    }
+}
+
+// Helpers made and ended again leave no trace: one thread counts the nodes it always has.
+TEST_F(SearchThreads, OneThreadAgainSearchesAsBefore) {
+    const Position position =
+        positionFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
+    const FixedDepthResult alone = searchToDepth(position, 6);
+    setSearchThreads(3);
+    const FixedDepthResult together = searchToDepth(position, 6);
+    EXPECT_TRUE(isLegalMove(position, together.move));
+    setSearchThreads(1);
+    const FixedDepthResult again = searchToDepth(position, 6);
+    EXPECT_EQ(again.nodes, alone.nodes);
+    EXPECT_EQ(again.move, alone.move);
+    EXPECT_EQ(again.score, alone.score);
+}
+
+// Only the front end ends a search without limits; it ends every thread, and the next search
+// starts them again.
+int pollsLeft = 0;
+int stopAfterPolls() {
+    hashTableUse();  // a GUI's "hashfull" while the helpers write the table
+    return --pollsLeft <= 0;
+}
+
+TEST_F(SearchThreads, FrontEndEndsEveryThread) {
+    setSearchThreads(4);
+    frontEnd.stopRequested = stopAfterPolls;
+    analyseMode = 1;
+    const Position position =
+        positionFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
+    for (int polls : {200, 50}) {
+        pollsLeft = polls;
+        keyHistory[0] = position.key;
+        const Move move = rootSearch(position, 36000000, 0);
+        EXPECT_TRUE(isLegalMove(position, move));
+        EXPECT_LE(pollsLeft, 0);
+    }
+    analyseMode = 0;
+}
+
+// Threads writing one slot at once: whatever a probe finds, its move and its score come from the
+// same write.
+TEST(SharedTable, SlotsWrittenAtOnceNeverMixTwoWrites) {
+    ASSERT_EQ(setHashSize(1), 1);
+    searchAge = 1;
+    constexpr HashKey KEY = {0x5a5a5a5au, 0x12340020u};
+    constexpr int WRITERS = 3;
+    constexpr int ROUNDS = 20000;
+    // Writer w stores its own move with a score that names it
+    auto moveOf = [](int writer) { return makeMoveValue(8 + writer, 16 + writer, 0, 0); };
+    auto scoreOf = [](int writer) { return 100 * (writer + 1); };
+    std::atomic<int> mixed{0};
+    std::atomic<bool> writing{true};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < WRITERS; ++w)
+        writers.emplace_back([&, w] {
+            for (int round = 0; round < ROUNDS; ++round)
+                storeEntry(KEY, scoreOf(w), -1000, 1000, 4, moveOf(w), 0);
+        });
+    std::thread reader([&] {
+        while (writing.load()) {
+            int threat = 0, useful = 1;
+            Move move = 0;
+            const int value = probeEntry(KEY, -1000, 1000, 0, threat, useful, move);
+            if (value == NO_VALUE) continue;
+            int writer = -1;
+            for (int w = 0; w < WRITERS; ++w)
+                if (moveOf(w) == move) writer = w;
+            if (writer < 0 || scoreOf(writer) != value) ++mixed;
+        }
+    });
+    for (std::thread& writer : writers) writer.join();
+    writing = false;
+    reader.join();
+    EXPECT_EQ(mixed.load(), 0);
+    setHashSize(8);
+    searchAge = 0;
+}
+
+}  // namespace
