@@ -6,6 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
+.PHONY: match time-to-depth
 .PHONY: windows windows-dist windows-test
 
 all: build
@@ -36,6 +37,24 @@ e2e: build
 # referee: a MultiPV analysis and a game at 1 s + 0.1 s (installs Node.js and both when missing).
 e2e-uci-client: build
 	sh tools/e2e/uciClient.sh build
+
+# What a multi-threaded search gains, measured by hand (both take long, so CI runs neither).
+# make match: GAMES games at TC (base+increment in seconds) between the configurations FIRST and
+# SECOND (setoption NAME=VALUE pairs) of the release build, two games per opening, the PGN in
+# build/match/games.pgn; installs Node.js and chess.js (the referee) when missing.
+# make time-to-depth: "go depth DEPTH" over UCI on the bench positions for each count in THREADS.
+GAMES ?= 100
+TC ?= 10+0.1
+FIRST ?= Threads=2
+SECOND ?= Threads=1
+DEPTH ?= 9
+THREADS ?= 1 2
+match: build
+	sh tools/match/match.sh build $(GAMES) $(TC) $(foreach option,$(FIRST),--first $(option)) \
+	  $(foreach option,$(SECOND),--second $(option))
+
+time-to-depth: build
+	sh tools/match/timeToDepth.sh build $(DEPTH) "$(THREADS)"
 
 # Installs under $(PREFIX) (DESTDIR is honoured): the program with its settings and book in
 # lib/falconte, a link in bin, the manual page in share/man/man6, the licences in

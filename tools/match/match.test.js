@@ -1,0 +1,296 @@
+// The match runner's pure parts: the Elo formula, the reading of PGN openings and the referee's
+// judgement of positions. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh installs
+// it):  NODE_PATH=build/match-node/node_modules node --test tools/match/
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Chess } = require('chess.js');
+const { eloFromScore, eloDifference, eloText } = require('./elo');
+const { splitGames, sanMoves, openingOf, pickOpenings } = require('./openings');
+const { parseTimeControl, rulesResult, playUciMove, moveComment } = require('./match');
+const { parseInfo } = require('./uciEngine');
+
+test('Elo from a score follows the logistic curve', () => {
+    const cases = [
+        [0.5, 0], [0.75, 190.85], [0.25, -190.85], [0.64, 99.95], [10 / 11, 400], [0.99, 798.25],
+    ];
+    for (const [score, elo] of cases)
+        assert.ok(Math.abs(eloFromScore(score) - elo) < 0.05, `score ${score}: ${eloFromScore(score)}`);
+    assert.equal(eloFromScore(0), -Infinity);
+    assert.equal(eloFromScore(1), Infinity);
+});
+
+test('Elo difference and its 95% margin from wins, draws and losses', () => {
+    // Expected values worked out by hand from the trinomial variance:
+    // 60-20-20: score 0.7, variance (60*.09 + 20*.04 + 20*.49)/100 = 0.16, error 0.04,
+    // interval 0.62160..0.77840, Elo 86.22..218.25, so 147.2 +- 66.0.
+    const cases = [
+        { wdl: [60, 20, 20], score: 0.7, elo: 147.19, margin: 66.01 },
+        // Symmetric: the margin is the same, the sign turns.
+        { wdl: [20, 20, 60], score: 0.3, elo: -147.19, margin: 66.01 },
+        // A hundredth of the games: the score's error ten times larger, and the logistic curve
+        // steeper towards its ends widens the Elo margin further.
+        { wdl: [6, 2, 2], score: 0.7, elo: 147.19, margin: 268.72 },
+        { wdl: [600, 200, 200], score: 0.7, elo: 147.19, margin: 20.54 },
+        // Even: variance (10*.25 + 10*.25)/30 = 1/6; error sqrt(1/180) = 0.07454.
+        { wdl: [10, 10, 10], score: 0.5, elo: 0, margin: 104.56 },
+        // Draws only: no spread at all, so no margin.
+        { wdl: [0, 8, 0], score: 0.5, elo: 0, margin: 0 },
+    ];
+    for (const { wdl, score, elo, margin } of cases) {
+        const result = eloDifference(...wdl);
+        assert.equal(result.games, wdl[0] + wdl[1] + wdl[2]);
+        assert.ok(Math.abs(result.score - score) < 1e-12, `${wdl}: score ${result.score}`);
+        assert.ok(Math.abs(result.elo - elo) < 0.05, `${wdl}: elo ${result.elo}`);
+        assert.ok(Math.abs(result.margin - margin) < 0.05, `${wdl}: margin ${result.margin}`);
+    }
+});
+
+test('Elo margins at the edges and the printed form', () => {
+    const cases = [
+        { wdl: [4, 0, 0], text: '+inf +- inf' },
+        { wdl: [0, 0, 3], text: '-inf +- inf' },
+        // 3 wins, 1 loss: the interval of the score reaches 1, so the margin is unbounded.
+        { wdl: [3, 0, 1], text: '+190.8 +- inf' },
+        { wdl: [0, 0, 0], text: 'n/a +- n/a' },
+        { wdl: [60, 20, 20], text: '+147.2 +- 66.0' }, { wdl: [10, 10, 10], text: '+0.0 +- 104.6' },
+    ];
+    for (const { wdl, text } of cases) assert.equal(eloText(eloDifference(...wdl)), text, `${wdl}`);
+});
+
+test('PGN files split into games, CR LF and glued move numbers included', () => {
+    const text = '[Event "a"]\r\n[Result "1-0"]\r\n\r\n1.e4 e5 2.Nf3 Nc6 1-0\r\n\r\n' +
+                 '[Event "b"]\n[FEN "8/8/8/8/8/8/8/K6k w - - 0 1"]\n\n1. Ka2 *\n\n' +
+                 '[Event "c"]\n\n1/2-1/2\n';
+    const games = splitGames(text);
+    assert.deepEqual(games.map((g) => g.tags.Event), ['a', 'b', 'c']);
+    assert.deepEqual(sanMoves(games[0].movetext), ['e4', 'e5', 'Nf3', 'Nc6']);
+    assert.deepEqual(sanMoves(games[2].movetext), []);
+});
+
+test('movetext loses numbers, comments, variations, NAGs and marks', () => {
+    const cases = [
+        ['1. e4 e5 2. Nf3', ['e4', 'e5', 'Nf3']],
+        ['1.d4 Nf6 2.c4 e6 3.Nc3 Bb4 0-1', ['d4', 'Nf6', 'c4', 'e6', 'Nc3', 'Bb4']],
+        ['1. e4 {best by test} c5 (1... e5 2. Nf3 (2. f4 exf4)) 2. Nf3 $1 d6!? *',
+         ['e4', 'c5', 'Nf3', 'd6']],
+        ['12...Qxd5+ 13.Kg1 ; a note\n Rd8# 1/2-1/2', ['Qxd5+', 'Kg1', 'Rd8#']],
+    ];
+    for (const [movetext, moves] of cases) assert.deepEqual(sanMoves(movetext), moves, movetext);
+});
+
+test('an opening is the first plies of a standard game, or nothing', () => {
+    const game = (movetext, tags = {}) => ({ tags, movetext });
+    const ruy = openingOf(game('1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6 5.O-O Be7'), 8);
+    assert.deepEqual(ruy.lan, ['e2e4', 'e7e5', 'g1f3', 'b8c6', 'f1b5', 'a7a6', 'b5a4', 'g8f6']);
+    assert.equal(ruy.balance, 0);
+    // Black has taken a pawn and a knight with the recapture still to come.
+    const taken = openingOf(game('1.d4 d5 2.c4 dxc4 3.Nc3 e5 4.Nf3 exd4 5.Nxd4'), 8);
+    assert.equal(taken.balance, -2);
+    const refused = [
+        ['a short game', game('1.e4 e5 2.Qh5 Nc6 1-0')],
+        ['an illegal move', game('1.e4 e5 2.Ke3 Nc6 3.Nf3 Nf6 4.Bc4 Bc5')],
+        ['a set-up position', game('1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6', { SetUp: '1', FEN: 'x' })],
+        ['a variant', game('1.e4 e5 2.Nf3 Nc6 3.Bb5 a6 4.Ba4 Nf6', { Variant: 'chess960' })],
+        ['a mate within the plies', game('1.f3 e5 2.g4 Qh4#')],
+    ];
+    for (const [what, g] of refused) assert.equal(openingOf(g, what.includes('mate') ? 4 : 8), null, what);
+});
+
+test('the openings picked depend on the seed only, without repeats', () => {
+    const openings = Array.from({ length: 50 }, (_, i) => ({ id: i }));
+    const a = pickOpenings(openings, 20, 7).map((o) => o.id);
+    assert.deepEqual(pickOpenings(openings, 20, 7).map((o) => o.id), a);
+    assert.notDeepEqual(pickOpenings(openings, 20, 8).map((o) => o.id), a);
+    assert.equal(new Set(a).size, 20);
+    assert.throws(() => pickOpenings(openings, 51, 1), /51 openings wanted, 50/);
+});
+
+test('the referee ends games by the rules only', () => {
+    const cases = [
+        ['rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3', '0-1', 'checkmate'],
+        ['7k/5Q2/6K1/8/8/8/8/8 b - - 0 1', '1/2-1/2', 'stalemate'],
+        ['8/8/8/4k3/8/8/2B5/4K3 w - - 0 1', '1/2-1/2', 'insufficient material'],
+        ['8/8/8/4k3/8/8/2R5/4K3 w - - 100 80', '1/2-1/2', 'fifty moves'],
+        ['8/8/8/4k3/8/8/2R5/4K3 w - - 99 80', null, null],
+        ['r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3', null, null],
+    ];
+    for (const [fen, result, kind] of cases) {
+        const end = rulesResult(new Chess(fen));
+        assert.equal(end ? end.result : null, result, fen);
+        assert.equal(end ? end.kind : null, kind, fen);
+    }
+    // Threefold: the knights go out and back twice, so the start position stands a third time.
+    const chess = new Chess();
+    for (const move of ['g1f3', 'g8f6', 'f3g1', 'f6g8', 'g1f3', 'g8f6', 'f3g1']) {
+        playUciMove(chess, move);
+        assert.equal(rulesResult(chess), null, move);
+    }
+    playUciMove(chess, 'f6g8');
+    assert.equal(rulesResult(chess).kind, 'threefold repetition');
+});
+
+test('engine moves are legal UCI coordinates or refused', () => {
+    const promotion = '8/4P3/8/8/8/8/k7/4K3 w - - 0 1';
+    const cases = [
+        [undefined, 'e2e4', 'e4'],
+        [undefined, 'e1g1', null], // castling through pieces
+        [undefined, 'e2e5', null],
+        [undefined, '0000', null],
+        [undefined, '(none)', null],
+        [undefined, 'E2E4', null],
+        [undefined, '', null],
+        [promotion, 'e7e8q', 'e8=Q'],
+        [promotion, 'e7e8n', 'e8=N'],
+        [promotion, 'e7e8', null], // a promotion must name its piece
+        ['r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1', 'e1g1', 'O-O'],
+        ['r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1', 'e1h1', null], // the king takes its own rook: not UCI
+    ];
+    for (const [fen, text, san] of cases) {
+        const move = playUciMove(new Chess(fen), text);
+        assert.equal(move ? move.san : null, san, `${fen || 'start'}: ${text}`);
+    }
+});
+
+test('time controls and move comments', () => {
+    assert.deepEqual(parseTimeControl('10+0.1'), { baseMs: 10000, incrementMs: 100, text: '10+0.1' });
+    assert.deepEqual(parseTimeControl('1+0.05'), { baseMs: 1000, incrementMs: 50, text: '1+0.05' });
+    assert.deepEqual(parseTimeControl('60'), { baseMs: 60000, incrementMs: 0, text: '60' });
+    const infos = [
+        parseInfo('info depth 7 seldepth 9 multipv 1 score cp -35 nodes 100 nps 1000 time 100 pv e2e4'),
+        parseInfo('info depth 8 currmove e2e4 currmovenumber 1'),
+    ];
+    assert.equal(moveComment(infos, 1234), '-0.35/7 1.23s');
+    assert.equal(moveComment([parseInfo('info depth 12 score mate -3 pv a1a2')], 50), '-M3/12 0.05s');
+    assert.equal(moveComment([], 50), '0.05s');
+});
+
+test('info lines: the numbers, the score with its bound, the pv and strings', () => {
+    assert.deepEqual(
+        parseInfo('info depth 9 seldepth 14 multipv 1 score cp 27 lowerbound nodes 5120 nps 2048000 ' +
+                  'hashfull 12 time 2 pv e2e4 e7e5'),
+        { depth: 9, seldepth: 14, multipv: 1, score: { unit: 'cp', value: 27, bound: 'lowerbound' },
+          nodes: 5120, nps: 2048000, hashfull: 12, time: 2, pv: ['e2e4', 'e7e5'] });
+    assert.deepEqual(parseInfo('info string opzione sconosciuta: "Threads"'),
+                     { string: 'opzione sconosciuta: "Threads"' });
+    assert.deepEqual(parseInfo('info depth 0 score mate 0'), { depth: 0, score: { unit: 'mate', value: 0 } });
+});
+
+test('the PGN written reads back in chess.js with its moves and result', () => {
+    const { pgnText } = require('./match');
+    const game = (sans, comments, result, reason, kind) => ({
+        sans, comments, result, reason, kind, plies: sans.length, event: 'a vs b', round: 3,
+        white: 'falconte Threads=2', black: 'falconte Threads=1', timeControl: '10+0.1',
+        openingSource: 'book/games/x.pgn#7',
+    });
+    const mate = ['f3', 'e5', 'g4', 'Qh4#'];
+    const cases = [
+        // The reason joins the mating move's comment.
+        [game(mate, [null, 'opening', '-0.50/3 0.10s', '+M1/1 0.01s'], '0-1', 'Black mates',
+              'checkmate'), mate, 'normal'],
+        // No engine move: the reason stands alone after the opening.
+        [game(['e4', 'e5'], [null, 'opening'], '0-1', 'White\'s engine died: exited with code 1',
+              'crash'), ['e4', 'e5'], 'abandoned'],
+        [game(['e4'], [null], '1-0', 'Black loses on time', 'time forfeit'), ['e4'], 'time forfeit'],
+        [game([], [], '1-0', 'Black plays an illegal move "{x}"', 'illegal move'), [],
+         'rules infraction'],
+    ];
+    for (const [record, moves, termination] of cases) {
+        const text = pgnText(record);
+        const chess = new Chess();
+        chess.loadPgn(text);
+        assert.deepEqual(chess.history(), moves, text);
+        const headers = chess.getHeaders();
+        assert.equal(headers.Result, record.result, text);
+        assert.equal(headers.Termination, termination, text);
+        assert.equal(headers.Black, 'falconte Threads=1', text);
+        assert.equal(headers.PlyCount, String(moves.length), text);
+        assert.ok(text.split('\n').every((line) => line.length <= 80 || line.startsWith('[')), text);
+        assert.ok(text.includes(record.reason.replace(/[{}]/g, '')), text);
+    }
+    // Quotes and backslashes in a tag are escaped as PGN asks (chess.js itself reads no escapes).
+    const quoted = pgnText({ ...cases[0][0], white: 'a "b" \\c' });
+    assert.ok(quoted.includes('[White "a \\"b\\" \\\\c"]'), quoted);
+});
+
+test('the time-to-depth positions are those of search/bench.cpp, as legal FENs', () => {
+    const fs = require('node:fs');
+    const path = require('node:path');
+    const { validateFen } = require('chess.js');
+    const { benchFens } = require('./timeToDepth');
+    const source = fs.readFileSync(path.join(__dirname, '../../search/bench.cpp'), 'utf8');
+    const fens = benchFens(source);
+    const entries = source.slice(source.indexOf('benchPositions[]')).split('\n};')[0]
+        .split('\n').filter((line) => /^\s*(\{"|INITIAL_POSITION)/.test(line));
+    assert.equal(fens.length, entries.length);
+    assert.equal(fens[0], new Chess().fen());
+    for (const fen of fens) assert.ok(validateFen(fen).ok, fen);
+    assert.ok(fens.includes('r1bqkbnr/pppp1ppp/2n5/4p3/3PP3/5N2/PPP2PPP/RNBQKB1R b KQkq d3 0 1'));
+
+    const table = (body) => `const PositionText benchPositions[] = {\n${body}\n};\n`;
+    assert.deepEqual(benchFens(table('    {"8/8/8/8/8/8/8/K6k", \'b\', "", "-"},  // bare kings')),
+                     ['8/8/8/8/8/8/8/K6k b - - 0 1']);
+    // An entry in a form the reader does not know must not be dropped silently.
+    assert.throws(() => benchFens(table('    INITIAL_POSITION,\n    makePosition("8/8/8/8"),')),
+                  /read 1 of 2/);
+    assert.throws(() => benchFens('int x;'), /no benchPositions/);
+});
+
+test('the runner judges flag falls, illegal moves and crashes as losses, and rules ends', async () => {
+    const path = require('node:path');
+    const { side, playGame } = require('./match');
+    const script = path.join(__dirname, 'scriptedEngine.js');
+    const engine = (mode) => side(process.execPath, [['Threads', '1']], [script, mode]);
+    const opening = { lan: ['e2e4', 'e7e5'] };
+    const short = { baseMs: 300, incrementMs: 0 };
+    const long = { baseMs: 60000, incrementMs: 0 };
+    const rulesKinds = ['checkmate', 'stalemate', 'threefold repetition', 'fifty moves',
+                        'insufficient material'];
+    const cases = [
+        // white, black, clock, result, kind, the stats that count it
+        ['first', 'slow', short, '1-0', 'time forfeit', 'timeLosses'],
+        ['deaf', 'first', short, '0-1', 'time forfeit', 'timeLosses'],
+        ['illegal', 'first', short, '0-1', 'illegal move', 'illegal'],
+        ['first', 'crash', short, '1-0', 'crash', 'crashes'],
+        ['first', 'first', long, null, null, null],
+    ];
+    for (const [whiteMode, blackMode, tc, result, kind, counted] of cases) {
+        const white = engine(whiteMode);
+        const black = engine(blackMode);
+        const warnings = new Set();
+        const game = await playGame(opening, white, black, tc, null, warnings);
+        const what = `${whiteMode} - ${blackMode}: ${game.result} ${game.reason}`;
+        assert.deepEqual(game.sans.slice(0, 2), ['e4', 'e5'], what);
+        if (result) {
+            assert.equal(game.result, result, what);
+            assert.equal(game.kind, kind, what);
+            const loser = result === '1-0' ? black : white;
+            assert.equal(loser.stats[counted], 1, what);
+        } else {
+            // Both play the first legal move at once: the game runs to an end of the rules, which
+            // the referee's own replay of the moves confirms, and nobody's clock runs out.
+            assert.ok(rulesKinds.includes(game.kind), what);
+            const replay = new Chess();
+            for (const san of game.sans) replay.move(san);
+            assert.ok(replay.isGameOver(), what);
+            assert.ok(game.clock.w > 0 && game.clock.b > 0, what);
+            assert.ok(white.stats.searches > 0 && white.stats.nodes === 2000 * white.stats.searches, what);
+        }
+        assert.deepEqual([...warnings], [], what);
+    }
+});
+
+test('options the engine does not offer, or refuses, become warnings', async () => {
+    const path = require('node:path');
+    const { side, playGame } = require('./match');
+    const script = path.join(__dirname, 'scriptedEngine.js');
+    const white = side(process.execPath, [['Hash', '64']], [script, 'illegal']);
+    const black = side(process.execPath, [], [script, 'first']);
+    const warnings = new Set();
+    await playGame({ lan: [] }, white, black, { baseMs: 1000, incrementMs: 0 }, null, warnings);
+    assert.deepEqual([...warnings], [
+        'Hash=64: scripted illegal does not offer the option Hash; it was sent all the same',
+        'Hash=64: the engine answered the options with "info string unknown option Hash"',
+    ]);
+});
