@@ -280,4 +280,31 @@ TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
     EXPECT_EQ(probeBestMove(line.key), mainSearch.pvTable[0][1]);
 }
 
+// A move the table holds for a position is another position's when the kept key bits collide (or
+// a thread wrote it): it only orders the moves, and the one played is always a legal move.
+TEST_F(RootSearch, ForeignMoveInTheTableIsNeverPlayed) {
+    const Position position = positionFrom(START_FIELDS);
+    setGamePhase(position);
+    const Move foreign[] = {makeMoveValue(4, 20, 0, 0),              // e1e3: no such king move
+                            makeMoveValue(0, 32, 0, 0),              // a1a5 through a pawn
+                            makeMoveValue(28, 36, MOVE_PAWN, 0),     // e4e5 from an empty square
+                            makeMoveValue(3, 11, MOVE_CAPTURE, 0)};  // d1xd2, its own pawn
+    for (Move planted : foreign) {
+        resetSearchState();
+        setGamePhase(position);
+        // Under the root's key and under the key of every position after a root move
+        storeEntry(searchKey(position), 0, -1, 1, 200, planted, 0);
+        for (Move move : legalMoves(position)) {
+            Position after = position;
+            makeMove(after, move);
+            storeEntry(searchKey(after), 0, -MATE_SCORE, MATE_SCORE, 1, planted, 0);
+        }
+        const Move played = searchFresh(position, 4);
+        EXPECT_TRUE(isLegalMove(position, played)) << planted;
+        Position line = position;
+        for (int i = 0; mainSearch.pvTable[0][i] != 0; ++i)
+            ASSERT_EQ(makeLegalMove(line, mainSearch.pvTable[0][i]), 1) << planted;
+    }
+}
+
 }  // namespace
