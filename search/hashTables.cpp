@@ -14,6 +14,10 @@ int searchAge = 0;
 int hashMegabytes = 8;
 uint32_t transpositionEntries = 262144;  // with the pawn cache's size, the default 8 megabytes
 TranspositionEntry* transpositionTable = nullptr;
+#ifdef FALCONTE_TABLE_STATS
+TableStats tableStats[MAX_COUNTED_THREADS];
+thread_local int tableWriter = 0;
+#endif
 
 namespace {
 
@@ -90,12 +94,13 @@ void storeSlot(TranspositionEntry& slot, TranspositionEntry entry, uint32_t keyL
 }  // namespace
 
 uint32_t slotCheck(const TranspositionEntry& entry) {
-    // Everything in the slot but the key's low half, multiplied so that any change of it changes
-    // the high bits kept
+    // Everything in the slot but the key's low half, folded to 32 bits by exclusive or: two
+    // writes of one position whose second words differ fold differently unless the changes of
+    // its two halves cancel exactly, which the fields' places make all but impossible. (A
+    // multiplying hash would be surer still, and costs the search several percent.)
     uint64_t rest;
     std::memcpy(&rest, reinterpret_cast<const char*>(&entry) + 8, sizeof rest);
-    rest ^= uint64_t(entry.move) << 32;
-    return uint32_t((rest * 0x9E3779B97F4A7C15ull) >> 32);
+    return uint32_t(rest) ^ uint32_t(rest >> 32) ^ entry.move;
 }
 
 TranspositionEntry loadSlot(const TranspositionEntry& slot) {
@@ -227,6 +232,9 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
     entry.move = move;
     entry.age = uint8_t(searchAge);
     entry.threat = uint8_t(threat);
+#ifdef FALCONTE_TABLE_STATS
+    entry.threat = uint8_t(threat | tableWriter % MAX_COUNTED_THREADS << 1);
+#endif
     storeSlot(*target, entry, key.low);
 }
 
@@ -241,6 +249,14 @@ int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nu
     const TranspositionEntry* entry = matches(slots[0], key)   ? &slots[0]
                                       : matches(slots[1], key) ? &slots[1]
                                                                : nullptr;
+#ifdef FALCONTE_TABLE_STATS
+    TableStats& counted = tableStats[tableWriter % MAX_COUNTED_THREADS];
+    ++counted.probes;
+    if (entry != nullptr) {
+        ++counted.hits;
+        if (entry->threat >> 1 != tableWriter % MAX_COUNTED_THREADS) ++counted.foreignHits;
+    }
+#endif
     if (entry == nullptr) {
         move = 0;
         return NO_VALUE;
@@ -249,7 +265,7 @@ int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nu
     if (entry->depth >= depth - NULL_MOVE_USEFUL_MARGIN &&
         (entry->bound == UPPER_BOUND || entry->bound == EXACT_SCORE) && entry->value < beta)
         nullMoveUseful = 0;
-    threat = entry->threat;
+    threat = entry->threat & 1;
     move = entry->move;
     if (entry->depth >= depth) {
         if (entry->bound == UPPER_BOUND && entry->value <= alpha) return entry->value;

@@ -70,6 +70,20 @@ inline uint32_t storedKeyLow(const TranspositionEntry& entry) {
 // A copy of a slot of the table, each of its two words read whole.
 TranspositionEntry loadSlot(const TranspositionEntry& slot);
 
+#ifdef FALCONTE_TABLE_STATS
+// A diagnostics build only (cmake -DFALCONTE_TABLE_STATS=ON): each write carries its thread's
+// number above the threat bit, and each thread counts its probes, those that found their position,
+// and of these the ones whose entry another thread wrote.
+struct TableStats {
+    int64_t probes;
+    int64_t hits;
+    int64_t foreignHits;
+};
+constexpr int MAX_COUNTED_THREADS = 128;
+extern TableStats tableStats[MAX_COUNTED_THREADS];  // by thread number; each writes its own
+extern thread_local int tableWriter;                // this thread's number
+#endif
+
 void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move move, int threat);
 int probeEntry(HashKey key, int alpha, int beta, int depth, int& threat, int& nullMoveUseful,
                Move& move);

@@ -143,6 +143,8 @@ int searchThreadCount();
 // The nodes of the running or last search over every thread: the main thread's count and the
 // helpers' as last published.
 int64_t searchedNodes();
+// The same for one thread: 0 the main thread, then the helpers.
+int64_t searchedNodesOf(int thread);
 // Every thread back to the state of one that has never searched.
 void resetSearchThreads();
 // The helpers start searching the main thread's root (its searchPositions[0], key history,

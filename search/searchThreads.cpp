@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "eval/pawns.h"
+#include "search/hashTables.h"
 #include "search/rootSearch.h"
 #include "search/searchThread.h"
 
@@ -50,6 +51,9 @@ struct OwnPawnCache {
 // next one.
 void helperLoop(SearchThread* search, unsigned seen) {
     OwnPawnCache cache;
+#ifdef FALCONTE_TABLE_STATS
+    tableWriter = search->threadIndex;
+#endif
     std::unique_lock<std::mutex> lock(poolMutex);
     for (;;) {
         wake.wait(lock, [&] { return helpersEnding || searchNumber != seen; });
@@ -103,6 +107,12 @@ int64_t searchedNodes() {
     for (const Helper& helper : helpers)
         nodes += helper.search->publishedNodes.load(std::memory_order_relaxed);
     return nodes;
+}
+
+int64_t searchedNodesOf(int thread) {
+    if (thread == 0) return mainSearch.nodeCount;
+    if (thread < 1 || thread > int(helpers.size())) return 0;
+    return helpers[thread - 1].search->publishedNodes.load(std::memory_order_relaxed);
 }
 
 void resetSearchThreads() {

@@ -347,6 +347,17 @@ void sayBestMove(Move move) {
             line += " ponder " + moveCoordinates(mainSearch.pvTable[0][1]);
     }
     sendLine(line);
+#ifdef FALCONTE_TABLE_STATS
+    // The diagnostics build: each thread's nodes and how it found the table
+    for (int thread = 0; thread < searchThreadCount() && thread < MAX_COUNTED_THREADS; ++thread) {
+        TableStats& counted = tableStats[thread];
+        infoString("thread " + std::to_string(thread) + " nodes " +
+                   std::to_string(searchedNodesOf(thread)) + " probes " +
+                   std::to_string(counted.probes) + " hits " + std::to_string(counted.hits) +
+                   " foreignhits " + std::to_string(counted.foreignHits));
+        counted = {};
+    }
+#endif
 }
 
 // The search of a position with a legal move. Returns the move to play.
