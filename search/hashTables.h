@@ -74,7 +74,7 @@ TranspositionEntry loadSlot(const TranspositionEntry& slot);
 // A diagnostics build only (cmake -DFALCONTE_TABLE_STATS=ON): each write carries its thread's
 // number above the threat bit, and each thread counts its probes, those that found their position,
 // and of these the ones whose entry another thread wrote.
-struct TableStats {
+struct alignas(64) TableStats {  // a cache line each: no thread slows another
     int64_t probes;
     int64_t hits;
     int64_t foreignHits;
