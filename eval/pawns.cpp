@@ -7,7 +7,8 @@
 #include "board/hashKeys.h"
 #include "eval/evaluate.h"
 
-uint32_t pawnCacheEntries = 131072;  // what the hash sizing gives for the default 8 megabytes
+// What the hash sizing gives for the default 8 megabytes
+constinit thread_local uint32_t pawnCacheEntries = 131072;
 constinit thread_local PawnEntry* pawnCache = nullptr;
 
 namespace {

@@ -42,9 +42,10 @@ static_assert(sizeof(PawnEntry) == 20);
 
 // pawnCacheEntries entries, a power of two, at least 2: sized, allocated and freed together with
 // the transposition table by the hash tables; an entry is trusted only when its checkKey matches.
-// Filled by evaluate. Each thread that evaluates has a cache of its own: the program's main
-// thread the one the hash tables allocate, a search helper one it allocates itself.
-extern uint32_t pawnCacheEntries;
+// Filled by evaluate. Each thread that evaluates has a cache of its own, and its own count: the
+// program's main thread the cache the hash tables allocate, a search helper one it allocates
+// itself.
+extern thread_local constinit uint32_t pawnCacheEntries;
 extern thread_local constinit PawnEntry* pawnCache;
 
 // The cache key of a pawn structure: a position's pawnKey with phaseKeys[gamePhase] mixed in.

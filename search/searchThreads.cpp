@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -33,17 +32,28 @@ bool helpersEnding = false;
 int resetPending = 0;  // the helpers empty their pawn caches before they next search
 std::atomic<int> stopSearch{0};
 
-// A helper's own pawn-structure cache, at the size the main thread's has.
+// A helper's pawn-structure cache holds at most this many entries (640 KB): a search meets few
+// pawn structures, and the main thread's cache, sized from the hash budget, would multiply that
+// budget by the number of threads.
+constexpr uint32_t MAX_HELPER_PAWN_ENTRIES = 32768;
+
+// The entries of the helpers' caches: the main thread's count up to that limit, set as a search
+// starts.
+uint32_t helperPawnEntries = 0;
+
+// A helper's own pawn-structure cache.
 struct OwnPawnCache {
     PawnEntry* entries = nullptr;
     uint32_t count = 0;
     ~OwnPawnCache() { std::free(entries); }
     void fit() {
-        if (count == pawnCacheEntries && entries != nullptr) return;
+        if (count == helperPawnEntries && entries != nullptr) return;
         std::free(entries);
-        count = pawnCacheEntries;
+        count = helperPawnEntries;
         entries = static_cast<PawnEntry*>(std::calloc(count, sizeof(PawnEntry)));
-        pawnCache = entries;  // without memory it evaluates into its scratch entry
+        // This thread's cache; without memory it evaluates into its scratch entry
+        pawnCache = entries;
+        pawnCacheEntries = count;
     }
 };
 
@@ -144,6 +154,7 @@ void startHelpers() {
             search.publishedNodes.store(0, std::memory_order_relaxed);
             std::fill(search.historyTable, search.historyTable + 64 * 64, 0);
         }
+        helperPawnEntries = std::min(pawnCacheEntries, MAX_HELPER_PAWN_ENTRIES);
         runningHelpers = int(helpers.size());
         ++searchNumber;
     }
