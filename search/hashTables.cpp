@@ -81,14 +81,19 @@ int matches(const TranspositionEntry& entry, HashKey key) {
 // (relaxed: no order with anything else is needed, only that no word is ever half written).
 using SlotWord = uint64_t __attribute__((may_alias));
 
-void storeSlot(TranspositionEntry& slot, TranspositionEntry entry, uint32_t keyLow) {
-    entry.mixedKeyLow = 0;
-    entry.mixedKeyLow = keyLow ^ slotCheck(entry);
+// The entry's words into the slot, as they are.
+void writeSlot(TranspositionEntry& slot, const TranspositionEntry& entry) {
     SlotWord words[2];
     std::memcpy(words, &entry, sizeof entry);
     auto* target = reinterpret_cast<SlotWord*>(&slot);
     __atomic_store_n(&target[0], words[0], __ATOMIC_RELAXED);
     __atomic_store_n(&target[1], words[1], __ATOMIC_RELAXED);
+}
+
+// The entry of the position whose key has this low half, checked, into the slot.
+void storeSlot(TranspositionEntry& slot, TranspositionEntry entry, uint32_t keyLow) {
+    entry.mixedKeyLow = keyLow ^ slotCheck(entry);
+    writeSlot(slot, entry);
 }
 
 }  // namespace
@@ -216,8 +221,7 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
     TranspositionEntry* target;
     if (replace) {
         // A current entry of another position is not lost but demoted to slot 1
-        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge))
-            storeSlot(bucket[1], slot0, storedKeyLow(slot0));
+        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge)) writeSlot(bucket[1], slot0);
         target = &bucket[0];
     } else if (matches(slot0, key)) {
         return;  // slot 0 already holds this position at least as deep
