@@ -11,11 +11,12 @@
 #include "game/setup.h"
 #include "search/bench.h"
 #include "search/hashTables.h"
-#include "search/searchThread.h"
+#include "search/searchThreads.h"
 #include "system/programFiles.h"
 #include "system/randomSeed.h"
 #include "uci/uci.h"
 #include "xboard/mainLoop.h"
+#include "xboard/xboardState.h"
 
 #ifdef _WIN32
 // After the program's own headers, so that the system's macros cannot reach them.
@@ -64,6 +65,7 @@ void readCommandLine(int argc, char** argv) {
 // position. argv[0] is the program path.
 void startUp(int argc, char** argv) {
     resetGameControl();
+    resetXboardState();
 #ifdef _WIN32
     // Output goes out as written, with LF line ends as on every other system: interfaces read
     // either, and a session's bytes are the same everywhere.

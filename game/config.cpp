@@ -7,9 +7,9 @@
 
 #include "book/book.h"
 #include "eval/evaluate.h"
+#include "game/gameControl.h"
 #include "search/hashTables.h"
-#include "search/searchControl.h"
-#include "search/searchThread.h"
+#include "search/searchThreads.h"
 #include "system/programFiles.h"
 #include "system/words.h"
 

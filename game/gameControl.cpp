@@ -1,51 +1,45 @@
 #include "game/gameControl.h"
 
-int running = 1;
-int forceMode = gameControlDefaults.forceMode;
+#include "search/rootSearch.h"
+
+namespace {
+
+constexpr int BOOK_MISS_LIMIT = 3;  // searches without a book move before it is left
+
+}  // namespace
+
 int opponentSide = gameControlDefaults.opponentSide;
 int gameOver = 0;
-int hintRequested = 0;
-float baseTime = gameControlDefaults.baseTime;
-int movesPerControl = gameControlDefaults.movesPerControl;
-Move pendingMove = 0;
-char commandWord[64] = {};
+int xboardMode = 0;
+int bookEnabled = gameControlDefaults.bookEnabled;
+int bookMisses = gameControlDefaults.bookMisses;
 
 Position currentPosition = {};
 Position startPosition = {};
 std::vector<Move> movesPlayed;
+std::vector<HashKey> keyHistory;
 int gamePly = 1;
 int startPly = 1;
 
+void noteBookMiss() {
+    if (++bookMisses >= BOOK_MISS_LIMIT) bookEnabled = 0;
+}
+
 void ensureGameRecord(int lastIndex) {
-    ensureKeyHistory(lastIndex);
+    // Grown in steps, so that a long game does not reallocate at every move.
     std::size_t wanted = std::size_t(lastIndex) + 1;
+    if (keyHistory.size() < wanted) keyHistory.resize(wanted + 600, HashKey{0, 0});
     if (movesPlayed.size() < wanted) movesPlayed.resize(wanted + 600, 0);
 }
 
 void resetGameControl() {
     const GameControlDefaults& defaults = gameControlDefaults;
-    frontEnd = silentFrontEnd;
-    running = 1;
     xboardMode = 0;
-    forceMode = defaults.forceMode;
     opponentSide = defaults.opponentSide;
     gameOver = 0;
-    postThinking = defaults.postThinking;
-    ponderEnabled = defaults.ponderEnabled;
-    pondering = 0;
-    ponderDone = 0;
-    ponderMove = 0;
-    analyseMode = 0;
-    hintRequested = 0;
     bookEnabled = defaults.bookEnabled;
     bookMisses = defaults.bookMisses;
-    timeLeft = defaults.timeLeft;
-    baseTime = defaults.baseTime;
-    movesPerControl = defaults.movesPerControl;
-    movesToGo = defaults.movesToGo;
-    increment = defaults.increment;
-    pendingMove = 0;
-    commandWord[0] = '\0';
     gamePly = 1;
     startPly = 1;
+    forgetLastSearch();
 }

@@ -1,5 +1,5 @@
-// Game-control state: lives for the whole run. The front ends' commands and the game record write
-// it and the flags and clock values of the search (search/searchControl.h).
+// The game core that both front ends share: the game and its record, whose side the interface
+// plays, the books' state, and whether an interface drives the program. Lives for the whole run.
 #pragma once
 
 #include <cstddef>
@@ -8,54 +8,41 @@
 #include <vector>
 
 #include "board/position.h"
-#include "search/searchControl.h"
 
-// The game-control values the program starts with. Start-up and resetGameControl set them all;
-// "new" sets the ones a new game begins with (the side, force mode, the book), not the clock.
+// The values a game starts with. Start-up and resetGameControl set them all; "new" sets them
+// again (the opponent's side and the book).
 struct GameControlDefaults {
     int opponentSide;
-    int forceMode;
-    int postThinking;
-    int ponderEnabled;
     int bookEnabled;
     int bookMisses;
-    float timeLeft;  // hundredths of a second
-    float baseTime;  // seconds
-    int movesPerControl;
-    int movesToGo;
-    double increment;  // hundredths of a second
 };
 inline constexpr GameControlDefaults gameControlDefaults = {
     .opponentSide = WHITE,
-    .forceMode = 0,
-    .postThinking = 0,
-    .ponderEnabled = 1,
     .bookEnabled = 1,
     .bookMisses = 0,
-    .timeLeft = 3000,
-    .baseTime = 30,
-    .movesPerControl = 0,
-    .movesToGo = 0,
-    .increment = 0,
 };
 
-extern int running;           // the main loop runs while this is above 0
-extern int forceMode;         // the engine plays neither side
-extern int opponentSide;      // the colour whose moves come from input
-extern int gameOver;          // the game has ended or cannot go on
-extern int hintRequested;     // "hint" asked; the main loop prints it
-extern float baseTime;        // base time of the time control, seconds
-extern int movesPerControl;   // moves per time control; 0 = the whole game
-extern Move pendingMove;      // the move playMove makes next
-extern char commandWord[64];  // the last word read from standard input
+extern int opponentSide;  // the colour whose moves come from input
+extern int gameOver;      // the game has ended or cannot go on
+// An interface drives the program: set by the argument "xboard" and the command "xboard", and by
+// the UCI session (a UCI GUI is an interface too). Messages then end their own lines, and the time
+// budget keeps a reserve.
+extern int xboardMode;
+// The opening books are consulted; each search that could have played from them and found
+// nothing is a miss, and the third miss of a game switches them off (noteBookMiss).
+extern int bookEnabled;
+extern int bookMisses;
+void noteBookMiss();
 
 // The current position: commands change it in place, the search gets copies.
 extern Position currentPosition;
 
-// The game record since its start position. The move of ply p is movesPlayed[p - 1]; its key
-// history is the search's keyHistory (search/searchControl.h).
+// The game record since its start position. The move of ply p is movesPlayed[p - 1]; keyHistory
+// holds the repetition history: entry p the key of the position in which the move of ply p is
+// made.
 extern Position startPosition;
 extern std::vector<Move> movesPlayed;
+extern std::vector<HashKey> keyHistory;
 extern int gamePly;  // the ply about to be played: 1 = white's first move
 // The ply of startPosition: undo replays movesPlayed from entry startPly - 1 and never goes back
 // beyond it. Set by startGameRecord (game/gameRecord.h) at every set-up.
@@ -64,7 +51,6 @@ extern int startPly;
 // Grows the record so that keyHistory[lastIndex] and movesPlayed[lastIndex] exist.
 void ensureGameRecord(int lastIndex);
 
-// Every game-control value back to its value at program start (the record's storage excepted),
-// with no front end installed: at start-up, and for tests and fuzzing that run many sessions in
-// one process.
+// Every game-control value back to its value at program start (the record's storage excepted):
+// at start-up, and for tests and fuzzing that run many sessions in one process.
 void resetGameControl();

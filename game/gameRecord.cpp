@@ -6,6 +6,25 @@
 #include "game/gameControl.h"
 #include "search/rootSearch.h"
 
+void playIntoGame(Move move) {
+    makeMove(currentPosition, move);
+    recordMove(move);
+    ++gamePly;
+}
+
+std::span<const HashKey> historyUpTo(int ply) {
+    ensureGameRecord(ply);
+    return std::span<const HashKey>(keyHistory.data(), std::size_t(ply) + 1);
+}
+
+SearchRequest gameSearchRequest() {
+    SearchRequest request;
+    request.root = currentPosition;
+    request.ply = gamePly;
+    request.history = historyUpTo(gamePly);
+    return request;
+}
+
 void recordMove(Move move) {
     ensureGameRecord(gamePly + 1);
     movesPlayed[gamePly - 1] = move;

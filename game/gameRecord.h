@@ -2,11 +2,25 @@
 // led to, which the repetition test reads; taking moves back by replay from the start position.
 #pragma once
 
+#include <span>
+
 #include "board/position.h"
+#include "search/searchRequest.h"
+
+// Plays a legal move of the current position into the game: the position after it becomes the
+// current one, the record takes the move as the move of ply gamePly, and gamePly advances.
+void playIntoGame(Move move);
 
 // Records move as the move of ply gamePly, currentPosition being the position it led to. The
 // caller advances gamePly by 1 afterwards.
 void recordMove(Move move);
+
+// The repetition history a search of the game needs: the entries up to ply, that ply's included.
+std::span<const HashKey> historyUpTo(int ply);
+
+// A search of the current position as the game stands (its root, history and ply); the front end
+// adds the rest.
+SearchRequest gameSearchRequest();
 
 // Takes back n plies (1 for "undo", 2 for "remove") by replaying the game from startPosition.
 // Refused, changing nothing, when fewer than n plies were played since the start position.

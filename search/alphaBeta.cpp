@@ -1,5 +1,6 @@
-#include "search/alphaBeta.h"
-
+// The main search: negamax alpha-beta with principal-variation search, the transposition table,
+// null move with mate-threat detection, internal iterative deepening, fractional extensions,
+// futility reductions, killers and history. Depth is counted in 1/64 of a ply.
 #include <algorithm>
 
 #include "board/hashKeys.h"
@@ -9,13 +10,8 @@
 #include "eval/pawns.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
-#include "search/quiescence.h"
-#include "search/rootSearch.h"
-#include "search/searchControl.h"
+#include "search/searchConstants.h"
 #include "search/searchThread.h"
-#include "system/clock.h"
-
-SearchThread mainSearch;
 
 namespace {
 
@@ -36,13 +32,9 @@ constexpr int FUTILITY_WIDE_DEPTH = 2 * ONE_PLY;
 constexpr int FUTILITY_WIDE_MARGIN = 666;
 constexpr int FUTILITY_NARROW_MARGIN = 66;
 constexpr int FUTILITY_FIRST_ITERATION = 3;
-// From this iteration on the root watches its first move: more time when it falls by the margin
-// once a quarter of the time has passed (a ponder search may ask at most MAX_PONDER_EXTENSIONS
-// times), and a fail low returns at once.
+// From this iteration on the root watches its first move: its manager hears of its score (more
+// time when it falls), and a fail low returns at once.
 constexpr int ROOT_WATCH_ITERATION = 4;
-constexpr int FALLING_SCORE_MARGIN = 30;
-constexpr int FALLING_TIME_DIVISOR = 4;  // a quarter of the allotted time
-constexpr int MAX_PONDER_EXTENSIONS = 2;
 
 int storedDepth(int depth) { return depth / HALF_PLY + 1; }
 int wholePlies(int depth) { return depth & ~(ONE_PLY - 1); }
@@ -58,48 +50,7 @@ int SearchThread::isPvNode(int alpha, int beta, int ply) const {
            beta >= std::min(-rootAlpha, MATE_THRESHOLD);
 }
 
-// Time is up or the interface wrote something: the whole search unwinds. A helper only
-// publishes its count and looks whether the main thread has finished.
-int SearchThread::mustStop() {
-    if (nodesSinceCheck <= checkInterval) return 0;
-    if (threadIndex != 0) {
-        nodesSinceCheck = 0;
-        publishedNodes.store(nodeCount, std::memory_order_relaxed);
-        return helpersMustStop();
-    }
-    int32_t elapsed = clockElapsed(searchStart, readClock());
-    // The first iteration of a search completes, except while pondering; deliberately, a deep
-    // first iteration (one that reuses an earlier search) not past the emergency time. The front
-    // end's first-iteration poll is for one that can answer input without stopping the search.
-    if (iterationDepth == startIteration && !pondering) {
-        nodesSinceCheck = 0;
-        if (emergencyTime > 0 && startIteration > 1 && elapsed >= emergencyTime) return 1;
-        return frontEnd.stopRequestedInFirstIteration();
-    }
-    if (elapsed >= allottedTime && !pondering) return 1;
-    if (frontEnd.stopRequested()) return 1;
-    nodesSinceCheck = 0;
-    return 0;
-}
-
-// The root's first move came back worse: more time while it is still affordable.
-void SearchThread::extendTimeIfFalling(int score) {
-    if (allottedTime >= maxTime || score > prevScore - FALLING_SCORE_MARGIN) return;
-    int32_t elapsed = clockElapsed(searchStart, readClock());
-    if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
-    if (!pondering)
-        allottedTime *= 2;
-    else if (ponderExtension < MAX_PONDER_EXTENSIONS)
-        ++ponderExtension;
-}
-
-// A new best root move, or a fail high or low of the first one (failMark), to the front end.
-void SearchThread::reportThinking(int score) {
-    if (postThinking && threadIndex == 0)
-        frontEnd.thinking({score, searchStart, searchedNodes(), iterationDepth, failMark});
-}
-
-int SearchThread::rootMoveExcluded(Move move) {
+int SearchThread::rootMoveExcluded(Move move) const {
     for (int i = 0; i < excludedRootMoveCount; ++i)
         if (excludedRootMoves[i] == move) return 1;
     return !searchMoves.empty() &&
@@ -234,7 +185,7 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
 
     // Principal-variation nodes and internal iterative deepening
     const int pvNode = isPvNode(alpha, beta, ply);
-    hashMove = nodeHashMove;
+    Move hashMove = nodeHashMove;
     if (pvNode && nodeHashMove == 0 && depth > IID_MIN_DEPTH) {
         copyPosition(searchPositions[ply + 1], position);
         int score = alphaBetaSearch(alpha, beta, depth - IID_REDUCTION, ply + 1);
@@ -249,7 +200,7 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
     // Move generation and ordering
     MoveList& list = searchMoveLists[ply];
     generateMoves(position, list);
-    scoreMoves(position, list);
+    scoreMoves(position, list, hashMove);
     int futilityMargin = 0;
     if (pvNode) {
         // Order by the static score after each move: these nodes are few and searched deepest
@@ -291,7 +242,8 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         Position& child = searchPositions[ply + 1];
         copyPosition(child, position);
         if (!makeMove(child, move)) continue;
-        if (ply == 0 && threadIndex == 0) frontEnd.rootMove(move, ++rootMovesSearched);
+        if (ply == 0 && observer != nullptr)
+            observer->rootMoveStarted(*this, move, ++rootMovesSearched);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 
@@ -330,11 +282,9 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         // The root's first move: more time when it falls, and a fail low returns at once so
         // that the root search can widen the window
         if (ply == 0 && firstMove && iterationDepth >= ROOT_WATCH_ITERATION) {
-            if (threadIndex == 0) extendTimeIfFalling(score);
+            if (observer != nullptr) observer->firstRootMoveScored(*this, score);
             if (score <= alpha) {
-                failMark = -1;
-                reportThinking(score);
-                failMark = 0;
+                if (observer != nullptr) observer->rootScored(*this, score, -1);
                 return score;
             }
         }
@@ -345,11 +295,7 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             alpha = score;
             bestMove = move;
             setPvRow(ply, move);
-            if (ply == 0) {
-                if (score >= beta) failMark = 1;
-                reportThinking(score);
-                failMark = 0;
-            }
+            if (ply == 0 && observer != nullptr) observer->rootScored(*this, score, score >= beta);
             if (score >= beta && !(moveFlags(move) & MOVE_CAPTURE))
                 updateKillersAndHistory(position, move, d);
         }

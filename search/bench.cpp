@@ -5,37 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "board/geometry.h"
 #include "board/notation.h"
-#include "search/alphaBeta.h"
 #include "search/hashTables.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/searchControl.h"
-
-#ifdef _WIN32
-// After the program's own headers, so that the system's macros cannot reach them.
-#include <windows.h>
-#endif
+#include "system/clock.h"
 
 namespace {
-
-// Processor time of this process in milliseconds. Windows' clock() counts wall time, so there
-// the process's user and kernel times are asked for instead.
-int64_t processorMilliseconds() {
-#ifdef _WIN32
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    auto hundredNanoseconds = [](const FILETIME& time) {
-        return int64_t((uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime);
-    };
-    return (hundredNanoseconds(kernel) + hundredNanoseconds(user)) / 10000;
-#else
-    return int64_t(std::clock()) * 1000 / CLOCKS_PER_SEC;
-#endif
-}
 
 // Openings, middle games with both kings exposed and castled, tactics, and endgames of every
 // kind, so that the node total reacts to a change anywhere in the search.
@@ -85,30 +62,18 @@ FixedDepthResult searchToDepth(const Position& position, int depth) {
     // Nothing of an earlier search may leak into this one: the same position gives the same
     // nodes.
     resetSearchState();
-    ensureKeyHistory(MAX_PLY + 2);
-    keyHistory[0] = position.key;
-    const int savedBook = bookEnabled, savedPost = postThinking, savedPondering = pondering;
-    const int savedAnalyse = analyseMode, savedXboard = xboardMode;
-    const float savedTime = timeLeft;
-    bookEnabled = 0;
-    postThinking = 0;
-    pondering = 0;
-    analyseMode = 0;
-    xboardMode = 0;  // so that no front end sees input as a reason to stop
-    timeLeft = UNLIMITED_CLOCK;
-    mainSearch.iterationLimit = depth;
+    const HashKey history[1] = {position.key};
+    SearchRequest request;
+    request.root = position;
+    request.history = history;
+    request.depth = depth;
+    const SearchResult found = rootSearch(request);
     FixedDepthResult result;
-    result.move = rootSearch(position, UNLIMITED_BUDGET, 0);
-    result.score = mainSearch.prevScore;
-    result.depth = mainSearch.lastDepth;
-    result.nodes = searchedNodes();
-    mainSearch.iterationLimit = 0;
-    bookEnabled = savedBook;
-    postThinking = savedPost;
-    pondering = savedPondering;
-    analyseMode = savedAnalyse;
-    xboardMode = savedXboard;
-    timeLeft = savedTime;
+    result.move = found.move;
+    result.score = found.score;
+    result.depth = found.depth;
+    result.nodes = found.nodes;
+    std::copy(found.pv, found.pv + PV_LENGTH, result.pv);
     return result;
 }
 

@@ -6,16 +6,18 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/searchConstants.h"
 
 struct FixedDepthResult {
     Move move;
     int score;  // evaluation units, from the side to move's view
     int depth;  // the last completed iteration
     int64_t nodes;
+    Move pv[PV_LENGTH];  // the principal variation, 0-terminated
 };
 
 // rootSearch from a fresh search state (resetSearchState), with the book off, no time limit,
-// nothing polled and at most depth iterations; the game-control flags it changes are restored.
+// nothing polled and at most depth iterations.
 FixedDepthResult searchToDepth(const Position& position, int depth);
 
 struct BenchResult {

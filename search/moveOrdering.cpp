@@ -24,11 +24,10 @@ constexpr int CAPTURE_PROMOTION_BONUS = 10000;
 
 }  // namespace
 
-void SearchThread::scoreMoves(const Position& position, MoveList& list) {
+void SearchThread::scoreMoves(const Position& position, MoveList& list, Move hashMove) {
     // Read once: the stores into the list could otherwise be taken to change them
     const Move* killerRow = killerMoves[position.sideToMove];
     const Move killers[3] = {killerRow[0], killerRow[1], killerRow[2]};
-    const Move nodeHashMove = hashMove;
     for (int i = 0; i < list.count; ++i) {
         ScoredMove& entry = list.entries[i];
         const Move move = entry.move;
@@ -57,7 +56,7 @@ void SearchThread::scoreMoves(const Position& position, MoveList& list) {
             else
                 score = historyTable[from * 64 + to];
         }
-        if (move == nodeHashMove) score += HASH_MOVE_BONUS;
+        if (move == hashMove) score += HASH_MOVE_BONUS;
         entry.score = score;
     }
 }

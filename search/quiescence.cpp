@@ -1,5 +1,4 @@
-#include "search/quiescence.h"
-
+// The quiescence search: captures and promotions below the main search's horizon.
 #include <algorithm>
 
 #include "board/captures.h"

@@ -2,36 +2,22 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "book/book.h"
 #include "eval/evaluate.h"
-#include "search/alphaBeta.h"
 #include "search/hashTables.h"
-#include "search/moveOrdering.h"
-#include "search/quiescence.h"
-#include "search/searchControl.h"
-#include "search/searchThread.h"
+#include "search/searchManager.h"
+#include "search/searchThreads.h"
 #include "system/clock.h"
 
 namespace {
 
-constexpr int ASPIRATION = 25;          // half width of the window around the last score
 constexpr int MATE_STOP_ITERATION = 3;  // a mate found ends the iterations from this one on
-constexpr int BOOK_MISS_LIMIT = 3;      // searches without a book move before it is left
 constexpr int MAX_SEARCH_AGE = 100;     // the age starts again from 1 beyond this
 
-// Time budget of a move: the clock spread over a number of moves (fewer when pondering saves
-// time on the opponent's clock), the increment added whole while the clock holds six of them and
-// half while it holds three, and never more than half the clock.
-constexpr int SPREAD_MOVES = 40;
-constexpr int SPREAD_MOVES_PONDERING = 30;
-constexpr double WHOLE_INCREMENT_CLOCK = 6.0;  // increments the clock holds
-constexpr double HALF_INCREMENT_CLOCK = 3.0;
-constexpr float MAX_BUDGET_SHARE = 0.5f;
 // The time of a falling search may be doubled up to four budgets, never beyond a sixth of the
 // clock; below SHORT_CLOCK hundredths a search starts from the first iteration and looks at the
 // clock more often; a deep first iteration gives way after a third of the clock.
@@ -39,6 +25,13 @@ constexpr float MAX_TIME_FACTOR = 4.0f;
 constexpr float MAX_TIME_CLOCK_DIVISOR = 6.0f;
 constexpr int SHORT_CLOCK = 500;
 constexpr float EMERGENCY_CLOCK_DIVISOR = 3.0f;
+// The root's first move falling by the margin, once a quarter of the time has passed, earns more
+// time (a ponder search may ask at most MAX_PONDER_EXTENSIONS times).
+constexpr int FALLING_SCORE_MARGIN = 30;
+constexpr int FALLING_TIME_DIVISOR = 4;
+constexpr int MAX_PONDER_EXTENSIONS = 2;
+
+SearchManager manager;
 
 // Every move of the line goes into the table, so that the next iteration finds the line first at
 // each of its nodes.
@@ -55,338 +48,421 @@ void plantPrincipalVariation(Position position, const Move* line) {
 
 // The lines each iteration searches: multiPv, or fewer when the root has fewer moves to choose
 // from.
-int rootLineCount(const Position& position) {
-    if (multiPv <= 1) return 1;
+int rootLineCount(const Position& position, const SearchRequest& request) {
+    if (request.multiPv <= 1) return 1;
+    const std::vector<Move>& allowed = request.searchMoves;
     MoveList list;
     generateMoves(position, list);
-    int allowed = 0;
+    int count = 0;
     for (int i = 0; i < list.count; ++i) {
         const Move move = list.entries[i].move;
         if (isLegalMove(position, move) &&
-            (searchMoves.empty() ||
-             std::find(searchMoves.begin(), searchMoves.end(), move) != searchMoves.end()))
-            ++allowed;
+            (allowed.empty() || std::find(allowed.begin(), allowed.end(), move) != allowed.end()))
+            ++count;
     }
-    return std::clamp(std::min(multiPv, allowed), 1, MAX_MULTI_PV);
+    return std::clamp(std::min(request.multiPv, count), 1, MAX_MULTI_PV);
 }
 
 void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
 
+int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRESHOLD; }
+
 }  // namespace
 
-// The window of the next root call after a result outside the current one.
-void SearchThread::setAspirationWindow(int alpha, int beta) {
-    rootAlpha = alpha;
-    rootBeta = beta;
-}
+SearchManager& searchManager() { return manager; }
 
-int SearchThread::searchRootWindow(bool fullWindow, int center) {
-    if (fullWindow)
-        setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-    else
-        // Both styles use the same narrow window; a failure widens it below
-        setAspirationWindow(center - ASPIRATION, center + ASPIRATION);
+SearchResult rootSearch(const SearchRequest& request) { return manager.search(request); }
 
-    int score = SEARCH_ABORTED;
-    for (int tries = 2;; --tries) {
-        score = alphaBetaSearch(rootAlpha, rootBeta,
-                                iterationDepth * ONE_PLY - ONE_PLY + rootDepthBonus, 0);
-        if (score == SEARCH_ABORTED) break;
-        if (score <= rootAlpha) {
-            if (tries == 0) break;
-            if (tries == 2)
-                setAspirationWindow(-MATE_SCORE, rootAlpha + 1);
-            else
-                setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-        } else if (score >= rootBeta) {
-            if (tries == 0) break;
-            if (tries == 2)
-                setAspirationWindow(rootBeta - 1, MATE_SCORE);
-            else
-                setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-        } else {
-            break;
-        }
+SearchResult SearchManager::search(const SearchRequest& asked) {
+    setUp(asked);
+    Position position = request.root;
+    if (request.ponder && !takeExpectedReply(position)) {
+        SearchResult none = finish();
+        none.move = none.ponder = 0;
+        none.pv[0] = 0;
+        return none;
     }
-    return score;
+    report.root = position;
+    setGamePhase(position);
+    if (request.useBook && !request.ponder && playFromBook(position)) return finish();
+    const Reuse reuse = reuseFinishedPonder(position);
+    if (reuse == Reuse::PLAY) return finish();
+    setBudget();
+    iterate(position);
+    fallBack(position);
+    return finish();
 }
 
-void forgetLastSearch() {
-    std::fill(mainSearch.pvTable[0], mainSearch.pvTable[0] + PV_LENGTH, Move(0));
-    ponderDone = 0;
-    ponderMove = 0;
-    mainSearch.ponderElapsed = 0;
-}
-
-Move expectedReply() { return mainSearch.pvTable[0][1]; }
-
-int timeBudget() {
-    const int spread = ponderEnabled ? SPREAD_MOVES_PONDERING : SPREAD_MOVES;
-    if (movesToGo == 0 && !xboardMode) return int(timeLeft);
-    int budget;
-    if (movesToGo != 0 && movesToGo < spread)
-        budget = int(timeLeft / float(movesToGo + 1));
-    else
-        budget = int(timeLeft / float(spread));
-    // The products are rounded to float as the clock is: for a whole-second increment the
-    // comparisons and the bonus are exactly those of an increment counted in seconds.
-    if (float(WHOLE_INCREMENT_CLOCK * increment) < timeLeft)
-        budget += int(increment);
-    else if (float(HALF_INCREMENT_CLOCK * increment) < timeLeft)
-        budget += int(increment / 2);
-    if (float(budget) > timeLeft * MAX_BUDGET_SHARE && (movesToGo != 0 || xboardMode))
-        budget = int(timeLeft * MAX_BUDGET_SHARE);
-    return budget;
-}
-
-Move rootSearch(Position position, int budget, int ply) {
-    return mainSearch.rootSearch(position, budget, ply);
-}
-
-Move SearchThread::rootSearch(Position position, int budget, int ply) {
+// The state every search starts from: the thread's copy of the history, the first iteration
+// (deeper where the root continues the last search's line), the counters and the table's age.
+void SearchManager::setUp(const SearchRequest& asked) {
+    request = asked;
+    report = SearchResult();
+    report.root = request.root;
+    SearchThread& t = main;
     // The search writes one key per ply past the root (and a ponder search its root's) into its
-    // own copy of the game's history. What it wrote there goes back into the game's on the way
-    // out, which is then as it has always been after a search.
-    ensureKeyHistory(ply + MAX_PLY + 2);
-    keyHistory = ::keyHistory;
-    struct WrittenBack {
-        const std::vector<HashKey>& from;
-        int first;
-        ~WrittenBack() {
-            std::copy(from.begin() + first, from.end(), ::keyHistory.begin() + first);
-        }
-    } writtenBack{keyHistory, ply};
+    // own copy of the game's history.
+    t.keyHistory.assign(request.history.begin(), request.history.end());
+    t.keyHistory.resize(std::size_t(request.ply) + MAX_PLY + 3, HashKey{0, 0});
+    request.history = {};  // the game's, which may change once the search has returned
+    t.historyBase = request.ply;
+    t.searchMoves = request.searchMoves;
 
-    // Set-up
-    historyBase = ply;
-    const Move lastBest = pvTable[0][0];
-    const Move lastReply = pvTable[0][1];
+    const Position& position = request.root;
+    const Move lastBest = t.pvTable[0][0];
+    const Move lastReply = t.pvTable[0][1];
     if (lastBest != 0 && lastBest == position.lastMove)
-        startIteration = lastDepth - 1;  // a ponder search right after the engine's own move
+        t.startIteration = lastDepth - 1;  // a ponder search right after the engine's own move
     else if (lastReply != 0 && lastReply == position.lastMove && ponderDone == 0)
-        startIteration = lastDepth - 2;  // the opponent played the expected reply
+        t.startIteration = lastDepth - 2;  // the opponent played the expected reply
     else
-        startIteration = 1;
-    if (startIteration < 2 || freshIterations) startIteration = 1;
-    nodeCount = 0;
-    nodesSinceCheck = 0;
-    checkInterval = CHECK_INTERVAL;
+        t.startIteration = 1;
+    if (t.startIteration < 2 || request.freshIterations) t.startIteration = 1;
+    t.nodeCount = 0;
+    t.nodesSinceCheck = 0;
+    t.checkInterval = CHECK_INTERVAL;
     if (searchAge > MAX_SEARCH_AGE || searchAge < 0) searchAge = 1;
     ++searchAge;
+}
 
-    // Pondering: search the position after the reply the last search expected
-    if (pondering) {
-        Move expected = lastReply;
-        if (expected == 0 && bookEnabled) expected = probeBook(position);
-        if (!isGeneratedMove(position, expected)) expected = 0;
-        ponderMove = expected;
-        Position afterReply = position;
-        if (expected == 0 || !makeMove(afterReply, expected)) {
-            ponderElapsed = 0;
-            return 0;
-        }
-        frontEnd.ponderReply(position, expected);
-        position = afterReply;
-        keyHistory[historyBase] = position.key;
-        ponderExtension = 0;
+// Pondering: the position becomes the one after the reply the last search expected, or the book
+// gives. Returns 0 when there is none to expect.
+int SearchManager::takeExpectedReply(Position& position) {
+    Move expected = main.pvTable[0][1];
+    if (expected == 0 && request.useBook) expected = probeBook(position);
+    if (!isGeneratedMove(position, expected)) expected = 0;
+    ponderMove = expected;
+    Position afterReply = position;
+    if (expected == 0 || !makeMove(afterReply, expected)) {
+        ponderElapsed = 0;
+        return 0;
     }
+    request.frontEnd->ponderReply(position, expected);
+    position = afterReply;
+    main.keyHistory[main.historyBase] = position.key;
+    ponderExtension = 0;
+    return 1;
+}
 
-    setGamePhase(position);
-
-    // Book
-    if (bookEnabled && !pondering) {
-        Move bookMove = probeBook(position);
-        if (bookMove != 0) {
-            pvTable[0][0] = bookMove;
-            pvTable[0][1] = 0;
-            return bookMove;
-        }
-        if (++bookMisses >= BOOK_MISS_LIMIT) bookEnabled = 0;
+// A book move is the whole answer; a miss is told to the front end, which counts them.
+int SearchManager::playFromBook(const Position& position) {
+    const Move bookMove = probeBook(position);
+    if (bookMove == 0) {
+        report.bookMissed = 1;
+        return 0;
     }
+    main.pvTable[0][0] = bookMove;
+    main.pvTable[0][1] = 0;
+    report.fromBook = 1;
+    return 1;
+}
 
-    // Reuse of a finished ponder search, or a fresh search
-    bool continuePonder = false;
+// A finished ponder search of the reply that was played: its answer is played at once when it
+// has thought long enough, else the search goes on from its depth for the rest of the time.
+SearchManager::Reuse SearchManager::reuseFinishedPonder(const Position& position) {
+    Reuse reuse = Reuse::NONE;
     if (ponderDone) {
-        const int ponderBudget = budget << ponderExtension;
+        const int ponderBudget = request.budget << ponderExtension;
         // The answer found while pondering is played only when this position allows it.
-        const bool expectedPlayed = position.lastMove == ponderMove && pvTable[0][0] != 0 &&
-                                    isLegalMove(position, pvTable[0][0]);
+        const Move answer = main.pvTable[0][0];
+        const bool expectedPlayed =
+            position.lastMove == ponderMove && answer != 0 && isLegalMove(position, answer);
         if (ponderElapsed >= ponderBudget) {
             if (expectedPlayed) {
-                // The ponder search has already thought long enough
                 std::fflush(stdout);
-                return pvTable[0][0];
+                return Reuse::PLAY;
             }
         } else if (expectedPlayed) {
-            startIteration = std::max(lastDepth - 1, 1);
+            main.startIteration = std::max(lastDepth - 1, 1);
             --searchAge;  // the ponder search's entries count as current
             std::fflush(stdout);
             allottedTime = ponderBudget - ponderElapsed;
-            continuePonder = true;
+            reuse = Reuse::CONTINUE;
         }
     }
-    if (!continuePonder) {
-        pvTable[0][0] = 0;
-        allottedTime = budget;
+    if (reuse == Reuse::NONE) {
+        main.pvTable[0][0] = 0;
+        allottedTime = request.budget;
     }
     ponderDone = 0;
     ponderElapsed = 0;
+    return reuse;
+}
 
-    // Time
-    maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (!analyseMode) {
+void SearchManager::setBudget() {
+    const SearchClock& clock = request.clock;
+    maxTime = int(
+        std::min(float(request.budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
+    if (!request.analyse) {
         if (maxTime < allottedTime) allottedTime = maxTime;
-        if (timeLeft < SHORT_CLOCK) {
-            startIteration = 1;
-            checkInterval = SHORT_TIME_CHECK_INTERVAL;
+        if (clock.timeLeft < SHORT_CLOCK) {
+            main.startIteration = 1;
+            main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
         }
     }
     // However long the first iteration would take
-    emergencyTime =
-        analyseMode || pondering ? 0 : std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
+    emergencyTime = request.analyse || request.ponder
+                        ? 0
+                        : std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
     searchStart = readClock();
+    report.start = searchStart;
     lastDepth = 1;
+}
 
+// The iterations. With several lines, line k is searched with the best moves of lines 1..k-1 left
+// out of the root; with one line and no restriction the root filter stays off.
+void SearchManager::iterate(Position position) {
+    SearchThread& t = main;
     // Results under another game phase (other piece-square tables) must not mix with these
     xorKey(position.key, phaseKeys[gamePhase]);
-    std::fill(historyTable, historyTable + 64 * 64, 0);
+    std::fill(t.historyTable, t.historyTable + 64 * 64, 0);
 
-    // Iterations. With several lines, line k is searched with the best moves of lines 1..k-1 left
-    // out of the root; with one line and no restriction the root filter stays off.
-    const int lines = rootLineCount(position);
-    rootFilter = lines > 1 || !searchMoves.empty();
-    excludedRootMoveCount = 0;
-    searchPositions[0] = position;
-    startHelpers();
+    const int lines = rootLineCount(position, request);
+    t.rootFilter = lines > 1 || !request.searchMoves.empty();
+    t.excludedRootMoveCount = 0;
+    t.searchPositions[0] = position;
+    startHelpers(t);
     int linesBefore = 0;  // lines of the last completed iteration
     const int lastIteration =
-        iterationLimit > 0 ? std::min(iterationLimit, MAX_ITERATION) : MAX_ITERATION;
-    for (iterationDepth = startIteration; iterationDepth <= lastIteration; ++iterationDepth) {
-        searchPositions[0] = position;
-        ++nodeCount;
-        selDepth = 0;
-        int score = searchRootWindow(iterationDepth == startIteration, prevScore);
-        int linesFound = 0;
-        if (score != SEARCH_ABORTED) {
-            found[0].score = score;
-            copyLine(found[0].moves, pvTable[0]);
-            linesFound = 1;
-        }
-        for (int line = 1; line < lines && linesFound == line; ++line) {
-            excludedRootMoves[line - 1] = found[line - 1].moves[0];
-            excludedRootMoveCount = line;
-            // The root watches its first move against the line's own last score, not line 1's
-            const int firstLineScore = prevScore;
-            const bool known = line < linesBefore;
-            if (known) prevScore = multiPvLines[line].score;
-            const int lineScore = searchRootWindow(!known, prevScore);
-            prevScore = firstLineScore;
-            if (lineScore == SEARCH_ABORTED) break;
-            found[line].score = lineScore;
-            copyLine(found[line].moves, pvTable[0]);
-            ++linesFound;
-        }
-        excludedRootMoveCount = 0;
-        const bool complete = linesFound == lines;
-        if (lines > 1 && linesFound > 0) {
-            // Best first; row 0 holds the first line again, also after an interruption
-            if (complete)
-                std::stable_sort(found, found + lines, [](const PvLine& a, const PvLine& b) {
-                    return a.score > b.score;
-                });
-            copyLine(pvTable[0], found[0].moves);
-            score = found[0].score;
-            for (int line = linesFound - 1; line > 0; --line)
-                plantPrincipalVariation(position, found[line].moves);
-        }
-        if (complete) {
-            if (lines == 1) {
-                multiPvLines[0].score = score;
-                copyLine(multiPvLines[0].moves, pvTable[0]);
-            } else {
-                std::copy(found, found + lines, multiPvLines);
-            }
-            multiPvCount = lines;
-        }
+        request.depth > 0 ? std::min(request.depth, MAX_ITERATION) : MAX_ITERATION;
+    for (t.iterationDepth = t.startIteration; t.iterationDepth <= lastIteration;
+         ++t.iterationDepth) {
+        int score = SEARCH_ABORTED;
+        const bool complete = searchLines(position, lines, linesBefore, score);
 
         // Also after an interruption: the line found so far leads the next search; planted last,
         // the first line's move is the root's move in the table
-        plantPrincipalVariation(position, pvTable[0]);
-        if (postThinking && complete)
-            frontEnd.thinking({score, searchStart, searchedNodes(), iterationDepth, 0, 1});
-        if (!complete || frontEnd.stopRequested()) break;
-        prevScore = score;
-        lastDepth = iterationDepth;
+        plantPrincipalVariation(position, t.pvTable[0]);
+        if (request.postThinking && complete) {
+            fillProgress();
+            report.score = score;
+            report.bound = 0;
+            report.completed = 1;
+            report.lineIndex = 0;
+            copyLine(report.pv, t.pvTable[0]);
+            request.frontEnd->thinking(report);
+            report.completed = 0;
+        }
+        if (!complete) break;
+        const int stop = frontEndStop(0);
+        if (provesAskedMate(score)) report.mateProven = 1;
+        if (stop || report.mateProven) break;
+        t.prevScore = score;
+        lastDepth = t.iterationDepth;
         linesBefore = lines;
-        if ((score > MATE_THRESHOLD || score < -MATE_THRESHOLD) &&
-            iterationDepth >= MATE_STOP_ITERATION)
+        if (isMateScore(score) && request.stopAtMate && t.iterationDepth >= MATE_STOP_ITERATION)
             break;
     }
     stopHelpers();
+}
 
-    // A deep first iteration that gave way before any root move was known: one shallow
-    // iteration, which nothing interrupts, still finds a move to play
-    if (!pondering && startIteration > 1 && pvTable[0][0] == 0) {
-        iterationDepth = startIteration = 1;
-        searchPositions[0] = position;
-        setAspirationWindow(-MATE_SCORE, MATE_SCORE);
-        alphaBetaSearch(rootAlpha, rootBeta, rootDepthBonus, 0);
+// The lines of one iteration, each a root call with the best moves of the lines before it left
+// out. Returns whether every line completed; score is then the best line's.
+int SearchManager::searchLines(const Position& position, int lines, int linesBefore, int& score) {
+    SearchThread& t = main;
+    t.searchPositions[0] = position;
+    ++t.nodeCount;
+    t.selDepth = 0;
+    score = t.searchRootWindow(t.iterationDepth == t.startIteration, t.prevScore);
+    int linesFound = 0;
+    if (score != SEARCH_ABORTED) {
+        found[0].score = score;
+        copyLine(found[0].moves, t.pvTable[0]);
+        linesFound = 1;
     }
-    rootFilter = 0;
+    for (int line = 1; line < lines && linesFound == line; ++line) {
+        t.excludedRootMoves[line - 1] = found[line - 1].moves[0];
+        t.excludedRootMoveCount = line;
+        // The root watches its first move against the line's own last score, not line 1's
+        const int firstLineScore = t.prevScore;
+        const bool known = line < linesBefore;
+        if (known) t.prevScore = report.lines[line].score;
+        const int lineScore = t.searchRootWindow(!known, t.prevScore);
+        t.prevScore = firstLineScore;
+        if (lineScore == SEARCH_ABORTED) break;
+        found[line].score = lineScore;
+        copyLine(found[line].moves, t.pvTable[0]);
+        ++linesFound;
+    }
+    t.excludedRootMoveCount = 0;
+    const bool complete = linesFound == lines;
+    if (lines > 1 && linesFound > 0) {
+        // Best first; row 0 holds the first line again, also after an interruption
+        if (complete)
+            std::stable_sort(found, found + lines,
+                             [](const PvLine& a, const PvLine& b) { return a.score > b.score; });
+        copyLine(t.pvTable[0], found[0].moves);
+        score = found[0].score;
+        for (int line = linesFound - 1; line > 0; --line)
+            plantPrincipalVariation(position, found[line].moves);
+    }
+    if (complete) {
+        if (lines == 1) {
+            report.lines[0].score = score;
+            copyLine(report.lines[0].moves, t.pvTable[0]);
+        } else {
+            std::copy(found, found + lines, report.lines);
+        }
+        report.lineCount = lines;
+    }
+    return complete;
+}
 
-    // End
+// A deep first iteration that gave way before any root move was known: one shallow iteration,
+// which nothing interrupts, still finds a move to play.
+void SearchManager::fallBack(const Position& position) {
+    SearchThread& t = main;
+    if (!request.ponder && t.startIteration > 1 && t.pvTable[0][0] == 0) {
+        t.iterationDepth = t.startIteration = 1;
+        Position root = position;
+        xorKey(root.key, phaseKeys[gamePhase]);
+        t.searchPositions[0] = root;
+        t.setAspirationWindow(-MATE_SCORE, MATE_SCORE);
+        t.alphaBetaSearch(t.rootAlpha, t.rootBeta, rootDepthBonus, 0);
+    }
+    t.rootFilter = 0;
     int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed == 0) elapsed = 1;
-    if (pondering) {
+    if (request.ponder) {
         ponderDone = 1;
         ponderElapsed = elapsed;
     }
-    return pvTable[0][0];
 }
 
-void SearchThread::reset() {
-    hashMove = 0;
-    std::memset(killerMoves, 0, sizeof killerMoves);
-    std::memset(historyTable, 0, sizeof historyTable);
-    std::memset(pvTable, 0, sizeof pvTable);
-    prevScore = 0;
-    lastDepth = 1;
+SearchResult SearchManager::finish() {
+    const SearchThread& t = main;
+    report.move = t.pvTable[0][0];
+    report.ponder = report.move != 0 ? t.pvTable[0][1] : 0;
+    copyLine(report.pv, t.pvTable[0]);
+    report.score = t.prevScore;
+    report.bound = 0;
+    report.depth = lastDepth;
+    report.selDepth = t.selDepth;
+    report.nodes = nodes();
+    report.completed = 0;
+    report.lineIndex = 0;
+    return report;
+}
+
+int64_t SearchManager::nodes() const { return main.nodeCount + helperNodes(); }
+
+void SearchManager::fillProgress() {
+    const SearchThread& t = main;
+    report.depth = t.iterationDepth;
+    report.selDepth = t.selDepth;
+    report.nodes = nodes();
+    report.move = t.pvTable[0][0];
+    report.ponder = t.pvTable[0][1];
+    report.lineIndex = t.excludedRootMoveCount;
+}
+
+// The front end's poll, and the node limit, which like the front end's stop waits for a root
+// move to be known.
+int SearchManager::frontEndStop(int firstIteration) {
+    fillProgress();
+    int stop = firstIteration ? request.frontEnd->stopRequestedInFirstIteration(report)
+                              : request.frontEnd->stopRequested(report);
+    if (request.nodes > 0 && report.nodes >= request.nodes &&
+        (main.iterationDepth > 1 || main.pvTable[0][0] != 0))
+        stop = 1;
+    return stop;
+}
+
+// A mate in at most the moves the request asked for, for the side to move.
+int SearchManager::provesAskedMate(int score) const {
+    return request.mate > 0 && score > MATE_THRESHOLD &&
+           MATE_SCORE - score <= 2 * int64_t(request.mate) - 1;
+}
+
+int SearchManager::mustStop(SearchThread& t) {
+    int32_t elapsed = clockElapsed(searchStart, readClock());
+    // The first iteration of a search completes, except while pondering; deliberately, a deep
+    // first iteration (one that reuses an earlier search) not past the emergency time. The front
+    // end's first-iteration poll is for one that can answer input without stopping the search.
+    if (t.iterationDepth == t.startIteration && !request.ponder) {
+        t.nodesSinceCheck = 0;
+        if (emergencyTime > 0 && t.startIteration > 1 && elapsed >= emergencyTime) return 1;
+        return frontEndStop(1);
+    }
+    if (elapsed >= allottedTime && !request.ponder) return 1;
+    if (frontEndStop(0)) return 1;
+    t.nodesSinceCheck = 0;
+    return 0;
+}
+
+// The root's first move came back worse: more time while it is still affordable.
+void SearchManager::firstRootMoveScored(SearchThread& t, int score) {
+    if (allottedTime >= maxTime || score > t.prevScore - FALLING_SCORE_MARGIN) return;
+    int32_t elapsed = clockElapsed(searchStart, readClock());
+    if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
+    if (!request.ponder)
+        allottedTime *= 2;
+    else if (ponderExtension < MAX_PONDER_EXTENSIONS)
+        ++ponderExtension;
+}
+
+void SearchManager::rootScored(SearchThread& t, int score, int bound) {
+    if (!request.postThinking) return;
+    fillProgress();
+    report.depth = t.iterationDepth;
+    report.score = score;
+    report.bound = bound;
+    copyLine(report.pv, t.pvTable[0]);
+    request.frontEnd->thinking(report);
+}
+
+void SearchManager::rootMoveStarted(SearchThread& t, Move move, int number) {
+    report.depth = t.iterationDepth;
+    request.frontEnd->rootMove(report, move, number);
+}
+
+void SearchManager::startClock(const SearchClock& clock, int budget) {
+    // The limits a fresh search of the engine's own move gets, counted from now.
+    allottedTime = budget;
+    maxTime =
+        int(std::min(float(budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
+    if (maxTime < allottedTime) allottedTime = maxTime;
+    if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
+    emergencyTime = std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
+    searchStart = readClock();
+}
+
+void SearchManager::reset() {
+    main.reset();
+    ponderDone = 0;
     ponderElapsed = 0;
     ponderExtension = 0;
-    // The iteration and its window, the limits and the counters: rootSearch sets them all
-    // again, but a caller of the inner searches finds them as at start-up.
-    rootAlpha = -MATE_SCORE;
-    rootBeta = MATE_SCORE;
-    iterationDepth = startIteration = 1;
-    iterationLimit = 0;
+    lastDepth = 1;
     searchStart = 0;
     allottedTime = maxTime = emergencyTime = 0;
-    checkInterval = CHECK_INTERVAL;
-    failMark = 0;
-    rootFilter = 0;
-    excludedRootMoveCount = 0;
-    multiPvCount = 0;
-    selDepth = 0;
-    historyBase = 0;
-    nodeCount = 0;
-    nodesSinceCheck = 0;
-    publishedNodes.store(0, std::memory_order_relaxed);
+    report = SearchResult();
+    request = SearchRequest();
 }
+
+void forgetLastSearch() {
+    std::fill(manager.main.pvTable[0], manager.main.pvTable[0] + PV_LENGTH, Move(0));
+    manager.ponderDone = 0;
+    manager.ponderMove = 0;
+    manager.ponderElapsed = 0;
+}
+
+Move expectedReply() { return manager.main.pvTable[0][1]; }
+
+PonderOutcome lastPonderSearch() { return {manager.ponderDone, manager.ponderMove}; }
+
+void setPonderDone(int done) { manager.ponderDone = done; }
 
 void resetSearchState() {
     clearHashTables();
     searchAge = 0;
-    ponderDone = 0;
-    resetSearchThreads();
+    manager.reset();
+    resetHelpers();
 }
 
-void searchUnderClock(int budget) {
-    // The limits a fresh search of the engine's own move gets (set-up above), counted from now.
-    SearchThread& t = mainSearch;
-    t.allottedTime = budget;
-    t.maxTime = int(std::min(float(budget) * MAX_TIME_FACTOR, timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (t.maxTime < t.allottedTime) t.allottedTime = t.maxTime;
-    if (timeLeft < SHORT_CLOCK) t.checkInterval = SHORT_TIME_CHECK_INTERVAL;
-    t.emergencyTime = std::max(int(timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    t.searchStart = readClock();
+void searchUnderClock(const SearchClock& clock, int budget) { manager.startClock(clock, budget); }
+
+int64_t searchedNodes() { return manager.nodes(); }
+
+int64_t searchedNodesOf(int thread) {
+    return thread == 0 ? manager.main.nodeCount : helperNodesOf(thread);
 }

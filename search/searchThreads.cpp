@@ -1,7 +1,7 @@
-// The helpers of a search on several threads: each searches the main thread's root with a state
-// of its own and leaves what it finds in the shared transposition table, where the main thread
-// meets it. The main thread alone reads the clock and the input, reports and chooses the move.
-// Helpers are created once (setSearchThreads) and wait between searches.
+// The helper threads. The main thread alone reads the clock and the input, reports and chooses the
+// move; a helper only searches until the stop flag tells it to give way.
+#include "search/searchThreads.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -12,8 +12,6 @@
 
 #include "eval/pawns.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
-#include "search/searchThread.h"
 
 namespace {
 
@@ -105,6 +103,7 @@ void setSearchThreads(int count) {
         Helper helper;
         helper.search = std::make_unique<SearchThread>();
         helper.search->threadIndex = index;
+        helper.search->stopFlag = &stopSearch;
         helper.thread = std::thread(helperLoop, helper.search.get(), searchNumber);
         helpers.push_back(std::move(helper));
     }
@@ -112,41 +111,38 @@ void setSearchThreads(int count) {
 
 int searchThreadCount() { return int(helpers.size()) + 1; }
 
-int64_t searchedNodes() {
-    int64_t nodes = mainSearch.nodeCount;
+int64_t helperNodes() {
+    int64_t nodes = 0;
     for (const Helper& helper : helpers)
         nodes += helper.search->publishedNodes.load(std::memory_order_relaxed);
     return nodes;
 }
 
-int64_t searchedNodesOf(int thread) {
-    if (thread == 0) return mainSearch.nodeCount;
-    if (thread < 1 || thread > int(helpers.size())) return 0;
-    return helpers[thread - 1].search->publishedNodes.load(std::memory_order_relaxed);
+int64_t helperNodesOf(int helper) {
+    if (helper < 1 || helper > int(helpers.size())) return 0;
+    return helpers[helper - 1].search->publishedNodes.load(std::memory_order_relaxed);
 }
 
-void resetSearchThreads() {
-    mainSearch.reset();
+void resetHelpers() {
     std::lock_guard<std::mutex> lock(poolMutex);
     for (Helper& helper : helpers) helper.search->reset();
     resetPending = 1;
 }
 
-int helpersMustStop() { return stopSearch.load(std::memory_order_relaxed); }
-
-void startHelpers() {
+void startHelpers(const SearchThread& main) {
     if (helpers.empty()) return;
     stopSearch.store(0, std::memory_order_relaxed);
     {
         std::lock_guard<std::mutex> lock(poolMutex);
         for (Helper& helper : helpers) {
             SearchThread& search = *helper.search;
-            search.searchPositions[0] = mainSearch.searchPositions[0];
-            search.keyHistory = mainSearch.keyHistory;
-            search.historyBase = mainSearch.historyBase;
-            search.startIteration = mainSearch.startIteration;
-            search.prevScore = mainSearch.prevScore;
-            search.rootFilter = !searchMoves.empty();
+            search.searchPositions[0] = main.searchPositions[0];
+            search.keyHistory = main.keyHistory;
+            search.historyBase = main.historyBase;
+            search.startIteration = main.startIteration;
+            search.prevScore = main.prevScore;
+            search.searchMoves = main.searchMoves;
+            search.rootFilter = !main.searchMoves.empty();
             search.excludedRootMoveCount = 0;
             search.nodeCount = 0;
             search.nodesSinceCheck = 0;
@@ -167,22 +163,4 @@ void stopHelpers() {
     std::unique_lock<std::mutex> lock(poolMutex);
     idle.wait(lock, [] { return runningHelpers == 0; });
     resetPending = 0;
-}
-
-void SearchThread::helperSearch() {
-    // Half the helpers start one iteration deeper than the main thread, the others two: they
-    // then search other trees than the main thread and each other, and their results reach the
-    // main thread's next iterations through the table.
-    const Position root = searchPositions[0];
-    const int first = std::min(startIteration + 1 + (threadIndex - 1) % 2, MAX_ITERATION);
-    for (iterationDepth = first; iterationDepth <= MAX_ITERATION; ++iterationDepth) {
-        searchPositions[0] = root;
-        ++nodeCount;
-        selDepth = 0;
-        const int score = searchRootWindow(iterationDepth == first, prevScore);
-        if (score == SEARCH_ABORTED || helpersMustStop()) break;
-        prevScore = score;
-        lastDepth = iterationDepth;
-    }
-    publishedNodes.store(nodeCount, std::memory_order_relaxed);
 }

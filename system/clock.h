@@ -10,3 +10,7 @@ int32_t readClock();
 constexpr int32_t clockElapsed(int32_t start, int32_t now) {
     return int32_t(uint32_t(now) - uint32_t(start));
 }
+
+// Processor time of this process in milliseconds: on a shared machine the wall clock counts
+// others' work too.
+int64_t processorMilliseconds();

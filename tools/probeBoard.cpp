@@ -9,7 +9,7 @@
 #include "game/gameControl.h"
 #include "game/setup.h"
 #include "search/moveOrdering.h"
-#include "search/searchThread.h"
+#include "search/searchManager.h"
 #include "tools/probe.h"
 
 namespace {
@@ -56,10 +56,13 @@ std::string listAnswer(const MoveList& list) {
     return out + "]}";
 }
 
+// The move the ordering puts first as the node's stored best move ("hashmove").
+Move orderingHashMove = 0;
+
 std::string movesCommand(std::istringstream&) {
     MoveList list;
     generateMoves(probePosition, list);
-    mainSearch.scoreMoves(probePosition, list);
+    mainThread().scoreMoves(probePosition, list, orderingHashMove);
     return listAnswer(list);
 }
 
@@ -165,7 +168,7 @@ bool readOrderingMove(std::istringstream& args, Move& move) {
 std::string hashMoveCommand(std::istringstream& args) {
     Move move;
     if (!readOrderingMove(args, move)) return probeError("hashmove needs a move");
-    mainSearch.hashMove = move;
+    orderingHashMove = move;
     return "{\"hashmove\":\"" + moveCoordinates(move) + "\"}";
 }
 
@@ -180,7 +183,7 @@ std::string killerCommand(std::istringstream& args) {
     if (colour == NO_COLOR) return probeError("colour must be white or black");
     if (slot < 0 || slot > 2) return probeError("slot must be 0, 1 or 2");
     if (!readOrderingMove(args, move)) return probeError("killer needs a move");
-    mainSearch.killerMoves[colour][slot] = move;
+    mainThread().killerMoves[colour][slot] = move;
     return "{\"killer\":\"" + moveCoordinates(move) + "\"}";
 }
 
@@ -191,7 +194,7 @@ std::string historyCommand(std::istringstream& args) {
     int from = squareFromText(text.c_str());
     int to = text.size() >= 4 ? squareFromText(text.c_str() + 2) : NO_SQUARE;
     if (from < 0 || to < 0) return probeError("history needs a move");
-    mainSearch.historyTable[from * 64 + to] = value;
+    mainThread().historyTable[from * 64 + to] = value;
     return "{\"history\":" + std::to_string(value) + "}";
 }
 

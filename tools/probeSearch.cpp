@@ -6,8 +6,6 @@
 #include "board/moveGen.h"
 #include "board/moveText.h"
 #include "search/bench.h"
-#include "search/quiescence.h"
-#include "search/searchThread.h"
 #include "tools/probe.h"
 
 namespace {
@@ -24,8 +22,8 @@ std::string searchCommand(std::istringstream& args) {
     json += ",\"nodes\":" + std::to_string(result.nodes);
     json += ",\"pv\":[";
     Position position = probePosition;
-    for (int i = 0; mainSearch.pvTable[0][i] != 0; ++i) {
-        Move move = mainSearch.pvTable[0][i];
+    for (int i = 0; result.pv[i] != 0; ++i) {
+        Move move = result.pv[i];
         Position next = position;
         if (!isGeneratedMove(position, move) || !makeMove(next, move)) break;
         position = next;

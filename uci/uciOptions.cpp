@@ -1,23 +1,15 @@
-// The options a GUI shows and sets, in UCI's usual names; their values are the engine's own
-// settings (the configuration file's, then the command line's, at start-up).
+#include "uci/uciOptions.h"
+
 #include <cstring>
 #include <string>
 
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "game/config.h"
+#include "game/gameControl.h"
 #include "search/hashTables.h"
-#include "search/searchControl.h"
-#include "search/searchThread.h"
-#include "uci/uciInternal.h"
-
-int ownBookOption = 1;
-// Whether the GUI will let the engine think on the opponent's time; it only changes how the
-// clock is spread (the GUI starts and ends every ponder search), so it is off until a GUI that
-// ponders says so.
-int ponderOption = 0;
-int multiPvOption = 1;
-int analyseModeOption = 0;
+#include "search/searchConstants.h"
+#include "search/searchThreads.h"
 
 namespace {
 
@@ -26,12 +18,6 @@ constexpr std::size_t BOOK_NAME_ROOM = sizeof startBookName - 1;
 std::string lowerCase(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
-std::string joined(const Words& words, std::size_t first, std::size_t last) {
-    std::string text;
-    for (std::size_t i = first; i < last; ++i) text += (i > first ? " " : "") + words[i];
     return text;
 }
 
@@ -79,7 +65,7 @@ void setBookName(const std::string& name, const std::string& value, char* bookNa
 
 }  // namespace
 
-void printOptions() {
+void printOptions(const UciOptions& options) {
     auto stringDefault = [](const char* text) {
         return std::string(text[0] != '\0' ? text : "<empty>");
     };
@@ -87,11 +73,11 @@ void printOptions() {
              std::to_string(MAX_HASH_MEGABYTES));
     sendLine("option name Threads type spin default " + std::to_string(searchThreadCount()) +
              " min 1 max " + std::to_string(MAX_SEARCH_THREADS));
-    sendLine("option name Ponder type check default " + checkText(ponderOption));
-    sendLine("option name OwnBook type check default " + checkText(ownBookOption));
-    sendLine("option name MultiPV type spin default " + std::to_string(multiPvOption) +
+    sendLine("option name Ponder type check default " + checkText(options.ponder));
+    sendLine("option name OwnBook type check default " + checkText(options.ownBook));
+    sendLine("option name MultiPV type spin default " + std::to_string(options.multiPv) +
              " min 1 max " + std::to_string(MAX_MULTI_PV));
-    sendLine("option name UCI_AnalyseMode type check default " + checkText(analyseModeOption));
+    sendLine("option name UCI_AnalyseMode type check default " + checkText(options.analyseMode));
     sendLine("option name Style type spin default " + std::to_string(playingStyle) +
              " min 1 max 2");
     sendLine("option name BookStart type string default " + stringDefault(startBookName));
@@ -99,7 +85,7 @@ void printOptions() {
     sendLine("option name Clear Hash type button");
 }
 
-void setOptionCommand(const Words& words, std::size_t first) {
+void setOptionCommand(UciOptions& options, const Words& words, std::size_t first) {
     // setoption name <name> [value <value>]; a name and a value may hold blanks.
     if (first >= words.size() || lowerCase(words[first]) != "name") {
         infoString("setoption senza nome");
@@ -107,9 +93,9 @@ void setOptionCommand(const Words& words, std::size_t first) {
     }
     std::size_t valueAt = first + 1;
     while (valueAt < words.size() && lowerCase(words[valueAt]) != "value") ++valueAt;
-    const std::string name = joined(words, first + 1, valueAt);
+    const std::string name = joinedWords(words, first + 1, valueAt);
     const int hasValue = valueAt < words.size();
-    const std::string value = hasValue ? joined(words, valueAt + 1, words.size()) : "";
+    const std::string value = hasValue ? joinedWords(words, valueAt + 1, words.size()) : "";
     const std::string key = lowerCase(name);
 
     if (key == "clear hash") {
@@ -142,19 +128,18 @@ void setOptionCommand(const Words& words, std::size_t first) {
         setSearchThreads(int(number));
     } else if (key == "ponder") {
         if (!readCheck("Ponder", value, flag)) return;
-        ponderOption = flag;
-        ponderEnabled = flag;
+        options.ponder = flag;
     } else if (key == "ownbook") {
         if (!readCheck("OwnBook", value, flag)) return;
-        ownBookOption = flag;
+        options.ownBook = flag;
         bookEnabled = flag;
         bookMisses = 0;
     } else if (key == "multipv") {
         if (!readSpin("MultiPV", value, 1, MAX_MULTI_PV, number)) return;
-        multiPvOption = int(number);
+        options.multiPv = int(number);
     } else if (key == "uci_analysemode") {
         if (!readCheck("UCI_AnalyseMode", value, flag)) return;
-        analyseModeOption = flag;
+        options.analyseMode = flag;
     } else if (key == "style") {
         if (!readSpin("Style", value, 1, 2, number)) return;
         playingStyle = int(number);
@@ -165,10 +150,7 @@ void setOptionCommand(const Words& words, std::size_t first) {
     }
 }
 
-void resetOptions() {
-    ownBookOption = 1;
-    ponderOption = 0;
-    multiPvOption = 1;
-    analyseModeOption = 0;
+void resetOptions(UciOptions& options) {
+    options = UciOptions();
     resetSettings();
 }

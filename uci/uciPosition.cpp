@@ -3,6 +3,8 @@
 // halfmove clock are those of a real game. A command whose start cannot be read leaves the game
 // as it was; a move that cannot be played ends the list there, as GUIs expect: the game stands
 // up to it.
+#include "uci/uciPosition.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,7 +15,6 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/setup.h"
-#include "uci/uciInternal.h"
 
 namespace {
 
@@ -145,11 +146,6 @@ void positionCommand(const Words& words, std::size_t first, int lineCut) {
         played = std::size_t(gamePly - startPly);
     else
         startGameRecord(start, start.sideToMove == BLACK ? 2 : 1, 0);
-    for (std::size_t k = played; k < moves.size(); ++k) {
-        const Move move = moves[k];
-        makeMove(currentPosition, move);
-        recordMove(move);
-        ++gamePly;
-    }
+    for (std::size_t k = played; k < moves.size(); ++k) playIntoGame(moves[k]);
     gameOver = 0;
 }

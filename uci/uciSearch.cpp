@@ -2,6 +2,8 @@
 // lines, and its end with "bestmove". While it runs, the search polls this front end between
 // nodes: "isready" is answered and "ponderhit" acted on without stopping it; "stop", "quit" and
 // any command that needs the session end it. The poll also prints a progress line every second.
+#include "uci/uciSearch.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -11,14 +13,13 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
+#include "eval/evaluate.h"
 #include "game/gameControl.h"
-#include "search/alphaBeta.h"
+#include "game/gameRecord.h"
 #include "search/hashTables.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/searchThread.h"
+#include "search/searchThreads.h"
 #include "system/inputPolling.h"
-#include "uci/uciInternal.h"
 
 namespace {
 
@@ -48,21 +49,27 @@ struct GoRequest {
     std::vector<Move> searchMoves;  // the legal ones named after "searchmoves"
 };
 
-GoRequest request;
-int searchRunning = 0;
-int stopReceived = 0;       // "stop", "quit", or a command that needs the session
-int limitReached = 0;       // the node limit, the move time, or the mate asked for
-int awaitingPonderhit = 0;  // a "go ponder" search not yet told that its move was played
-int mateProven = 0;         // a completed iteration found the mate that "go mate" asked for
-Clock::time_point goStart;
-Clock::time_point deadline;
-int hasDeadline = 0;
-long long nextProgress = 0;  // ms after goStart when the next progress line is due
-int linesSent = 0;           // info lines with a score and a line, in this go
-// The last report of the first line that was not printed (a new best move of a short search),
-// for a go that printed none.
-SearchReport lastReport = {};
-int hasLastReport = 0;
+// The state of one "go", from its line to its "bestmove"; a new go starts from a fresh one.
+struct GoState {
+    UciSession* session = nullptr;
+    GoRequest request;
+    int searchRunning = 0;
+    int stopReceived = 0;       // "stop", "quit", or a command that needs the session
+    int limitReached = 0;       // the move time is up
+    int awaitingPonderhit = 0;  // a "go ponder" search not yet told that its move was played
+    Clock::time_point goStart;
+    Clock::time_point deadline;
+    int hasDeadline = 0;
+    long long nextProgress = PROGRESS_INTERVAL_MS;  // ms after goStart when the next progress
+                                                    // line is due
+    int linesSent = 0;  // info lines with a score and a line, in this go
+    // The last report of the first line that was not printed (a new best move of a short
+    // search), for a go that printed none.
+    SearchResult lastReport;
+    int hasLastReport = 0;
+};
+
+GoState go;
 
 long long millisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -125,52 +132,64 @@ GoRequest readGo(const Words& words, std::size_t first) {
     return r;
 }
 
-// The engine's clock for a search without a time limit. Returns the budget.
-int setUnlimited() {
-    timeLeft = UNLIMITED_CLOCK;
-    increment = 0;
-    movesToGo = 0;
-    hasDeadline = 0;
+// The clock of a search without a time limit. Returns the budget.
+int setUnlimited(SearchClock& clock) {
+    clock.timeLeft = UNLIMITED_CLOCK;
+    clock.increment = 0;
+    clock.movesToGo = 0;
+    go.hasDeadline = 0;
     return UNLIMITED_BUDGET;
 }
 
 // The engine's clock from the request, for the side to move. Returns the budget in hundredths.
-int setClock(const GoRequest& r) {
+int setClock(const GoRequest& r, SearchClock& clock) {
     const int side = currentPosition.sideToMove;
     if (r.moveTime >= 0) {
         // Exactly the move time: the budget is also the ceiling (a sixth of this clock), so the
         // search never extends it, and the deadline covers a first iteration that runs long.
         const int budget = int(r.moveTime / 10);
-        timeLeft = float(budget) * 6.0f;
-        increment = 0;
-        movesToGo = 0;
-        deadline = Clock::now() + std::chrono::milliseconds(r.moveTime);
-        hasDeadline = 1;
+        clock.timeLeft = float(budget) * 6.0f;
+        clock.increment = 0;
+        clock.movesToGo = 0;
+        go.deadline = Clock::now() + std::chrono::milliseconds(r.moveTime);
+        go.hasDeadline = 1;
         return budget;
     }
-    if (r.time[side] < 0) return setUnlimited();
+    if (r.time[side] < 0) return setUnlimited(clock);
     // Milliseconds to hundredths, the increment too: a tenth of a second counts as what it is.
-    timeLeft = float(std::max(r.time[side], 0LL)) / 10.0f;
-    increment = double(r.increment[side]) / 10.0;
-    movesToGo = int(r.movesToGo);
-    hasDeadline = 0;
-    return timeBudget();
+    clock.timeLeft = float(std::max(r.time[side], 0LL)) / 10.0f;
+    clock.increment = double(r.increment[side]) / 10.0;
+    clock.movesToGo = int(r.movesToGo);
+    go.hasDeadline = 0;
+    return timeBudget(clock);
+}
+
+// The clock's spreading as the session's options set it: a GUI drives the game.
+SearchClock sessionClock() {
+    SearchClock clock;
+    clock.ponderEnabled = go.session->options.ponder;
+    clock.guiReserve = 1;
+    return clock;
 }
 
 // The played move of a ponder search: from now on the search runs under the clock.
 int onPonderhit() {
-    if (!awaitingPonderhit) return 0;
-    awaitingPonderhit = 0;
-    if (!searchRunning) return !request.infinite;  // it finished already: its move now
+    if (!go.awaitingPonderhit) return 0;
+    go.awaitingPonderhit = 0;
+    if (!go.searchRunning) return !go.request.infinite;  // it finished already: its move now
     const int side = currentPosition.sideToMove;
-    if (!request.infinite && (request.moveTime >= 0 || request.time[side] >= 0))
-        searchUnderClock(setClock(request));
+    if (!go.request.infinite && (go.request.moveTime >= 0 || go.request.time[side] >= 0)) {
+        SearchClock clock = sessionClock();
+        const int budget = setClock(go.request, clock);
+        searchUnderClock(clock, budget);
+    }
     return 0;
 }
 
 // One line that arrives while a search runs or waits to be stopped. Returns 1 when the search
 // must end.
 int lineDuringSearch(const std::string& line, int cut) {
+    UciSession& session = *go.session;
     Words words = splitWords(line);
     std::size_t i = commandIndex(words);
     if (i == words.size()) return 0;
@@ -181,56 +200,54 @@ int lineDuringSearch(const std::string& line, int cut) {
     }
     if (command == "ponderhit") return onPonderhit();
     if (command == "debug") {
-        debugCommand(words, i + 1);
+        debugCommand(words, i + 1, session.debugMode);
         return 0;
     }
     if (command == "register") return 0;
-    if (command == "quit") quitRequested = 1;
+    if (command == "quit") session.quitRequested = 1;
     if (command != "stop" && command != "quit") {
         // uci, setoption, ucinewgame, position, go: they need the session, after this search.
-        pendingLine = line;
-        pendingLineCut = cut;
-        hasPendingLine = 1;
+        session.pendingLine = line;
+        session.pendingLineCut = cut;
+        session.hasPendingLine = 1;
     }
     return 1;
 }
 
-std::string speedText(long long ms) {
-    const long long nodes = searchedNodes();
+std::string speedText(long long ms, int64_t nodes) {
     const long long nps = nodes * 1000 / std::max(ms, 1LL);
     return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
            std::to_string(hashTableUse());
 }
 
 // "info depth D seldepth S nodes N nps N hashfull H time T": how far a long iteration has got.
-void sendProgress(long long ms) {
-    sendLine("info depth " + std::to_string(mainSearch.iterationDepth) + " seldepth " +
-             std::to_string(mainSearch.selDepth) + speedText(ms) + " time " + std::to_string(ms));
+void sendProgress(const SearchResult& progress, long long ms) {
+    sendLine("info depth " + std::to_string(progress.depth) + " seldepth " +
+             std::to_string(progress.selDepth) + speedText(ms, progress.nodes) + " time " +
+             std::to_string(ms));
 }
 
 // The front end's poll: every line waiting is handled, without blocking.
-int pollInput() {
-    while (!stopReceived && lineWaiting()) {
+int pollInput(const SearchResult& progress) {
+    while (!go.stopReceived && lineWaiting()) {
         std::string line;
         const int read = readLine(line, MAX_UCI_LINE);
         if (read == 0) {
-            quitRequested = 1;  // the end of input is "quit"
-            stopReceived = 1;
+            go.session->quitRequested = 1;  // the end of input is "quit"
+            go.stopReceived = 1;
         } else if (lineDuringSearch(line, read == 2)) {
-            stopReceived = 1;
+            go.stopReceived = 1;
         }
     }
-    if (request.nodes > 0 && searchedNodes() >= request.nodes) limitReached = 1;
-    if (hasDeadline && Clock::now() >= deadline) limitReached = 1;
-    const long long ms = millisecondsSince(goStart);
-    if (ms >= nextProgress) {
-        sendProgress(ms);
-        nextProgress = (ms / PROGRESS_INTERVAL_MS + 1) * PROGRESS_INTERVAL_MS;
+    if (go.hasDeadline && Clock::now() >= go.deadline) go.limitReached = 1;
+    const long long ms = millisecondsSince(go.goStart);
+    if (ms >= go.nextProgress) {
+        sendProgress(progress, ms);
+        go.nextProgress = (ms / PROGRESS_INTERVAL_MS + 1) * PROGRESS_INTERVAL_MS;
     }
     // Not before a root move is known: the first iteration leaves one within moments, and a deep
     // first iteration that gives way is followed by a shallow one that finds one.
-    return (stopReceived || limitReached) &&
-           (mainSearch.iterationDepth > 1 || mainSearch.pvTable[0][0] != 0);
+    return (go.stopReceived || go.limitReached) && (progress.depth > 1 || progress.move != 0);
 }
 
 // Blocks until the search that ended by itself may say its move: "stop", or "ponderhit" for a
@@ -240,7 +257,7 @@ void waitForStop() {
     for (;;) {
         const int read = readLine(line, MAX_UCI_LINE);
         if (read == 0) {
-            quitRequested = 1;
+            go.session->quitRequested = 1;
             return;
         }
         if (lineDuringSearch(line, read == 2)) return;
@@ -276,59 +293,64 @@ std::string variationText(const Move* line) {
     return text;
 }
 
+// One line of the search as it stood: its iteration, selective depth and nodes.
+struct InfoLine {
+    int depth;
+    int selDepth;
+    int64_t nodes;
+    int lineNumber;
+    int score;
+    int bound;
+    const Move* moves;
+};
+
 // "info depth D seldepth S multipv K score cp|mate X [lowerbound|upperbound] nodes N nps N
 // hashfull H time T pv <moves>"
-void sendInfoLine(int depth, int lineNumber, int score, int bound, const Move* line) {
-    const long long ms = millisecondsSince(goStart);
-    std::string text = "info depth " + std::to_string(depth) + " seldepth " +
-                       std::to_string(std::max(mainSearch.selDepth, depth)) + " multipv " +
-                       std::to_string(lineNumber) + " score " + scoreText(score);
-    if (bound != 0) text += bound > 0 ? " lowerbound" : " upperbound";
-    text += speedText(ms) + " time " + std::to_string(ms);
-    const std::string variation = variationText(line);
+void sendInfoLine(const InfoLine& info) {
+    const long long ms = millisecondsSince(go.goStart);
+    std::string text = "info depth " + std::to_string(info.depth) + " seldepth " +
+                       std::to_string(std::max(info.selDepth, info.depth)) + " multipv " +
+                       std::to_string(info.lineNumber) + " score " + scoreText(info.score);
+    if (info.bound != 0) text += info.bound > 0 ? " lowerbound" : " upperbound";
+    text += speedText(ms, info.nodes) + " time " + std::to_string(ms);
+    const std::string variation = variationText(info.moves);
     if (!variation.empty()) text += " pv" + variation;
     sendLine(text);
-    ++linesSent;
+    ++go.linesSent;
 }
 
-// A mate in at most the moves "go mate" asked for, for the side to move.
-int provesAskedMate(int score) {
-    return request.mate > 0 && score > MATE_THRESHOLD && MATE_SCORE - score <= 2 * request.mate - 1;
-}
-
-void reportThinking(const SearchReport& report) {
+void reportThinking(const SearchResult& report) {
     // A later line of a multi-line iteration shows with the iteration's lines.
-    if (mainSearch.excludedRootMoveCount > 0) return;
+    if (report.lineIndex > 0) return;
     if (report.completed) {
-        for (int i = 0; i < mainSearch.multiPvCount; ++i)
-            sendInfoLine(report.iteration, i + 1, mainSearch.multiPvLines[i].score, 0,
-                         mainSearch.multiPvLines[i].moves);
-        if (provesAskedMate(report.score)) {
-            mateProven = 1;
-            limitReached = 1;
-        }
+        for (int i = 0; i < report.lineCount; ++i)
+            sendInfoLine({report.depth, report.selDepth, report.nodes, i + 1, report.lines[i].score,
+                          0, report.lines[i].moves});
         return;
     }
     // A root move that fell outside the window is always shown; a new best move within an
     // iteration once the search has run long enough for it to matter, else it shows in the
     // iteration's own line.
-    if (report.bound != 0 || millisecondsSince(goStart) >= LIVE_OUTPUT_MS) {
-        sendInfoLine(report.iteration, 1, report.score, report.bound, mainSearch.pvTable[0]);
+    if (report.bound != 0 || millisecondsSince(go.goStart) >= LIVE_OUTPUT_MS) {
+        sendInfoLine({report.depth, report.selDepth, report.nodes, 1, report.score, report.bound,
+                      report.pv});
     } else {
-        lastReport = report;
-        hasLastReport = 1;
+        go.lastReport = report;
+        go.hasLastReport = 1;
     }
 }
 
 void noPonderReply(const Position&, Move) {}
 
-void reportRootMove(Move move, int number) {
-    if (millisecondsSince(goStart) < LIVE_OUTPUT_MS) return;
-    sendLine("info depth " + std::to_string(mainSearch.iterationDepth) + " currmove " +
-             moveCoordinates(move) + " currmovenumber " + std::to_string(number));
+void reportRootMove(const SearchResult& progress, Move move, int number) {
+    if (millisecondsSince(go.goStart) < LIVE_OUTPUT_MS) return;
+    sendLine("info depth " + std::to_string(progress.depth) + " currmove " + moveCoordinates(move) +
+             " currmovenumber " + std::to_string(number));
 }
 
-void sayBestMove(Move move) {
+const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput, reportRootMove};
+
+void sayBestMove(Move move, const SearchResult& result) {
     const Position& position = currentPosition;
     if (!isLegalMove(position, move)) {
         // Not expected: the search always leaves a legal move when there is one. Never an
@@ -340,11 +362,10 @@ void sayBestMove(Move move) {
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
     std::string line = "bestmove " + moveCoordinates(move);
-    if (move != 0 && mainSearch.pvTable[0][0] == move) {
+    if (move != 0 && result.pv[0] == move) {
         Position after = position;
         makeMove(after, move);
-        if (isLegalMove(after, mainSearch.pvTable[0][1]))
-            line += " ponder " + moveCoordinates(mainSearch.pvTable[0][1]);
+        if (isLegalMove(after, result.pv[1])) line += " ponder " + moveCoordinates(result.pv[1]);
     }
     sendLine(line);
 #ifdef FALCONTE_TABLE_STATS
@@ -360,105 +381,82 @@ void sayBestMove(Move move) {
 #endif
 }
 
-// The search of a position with a legal move. Returns the move to play.
-Move search(int playsGameMove) {
-    const int gameBook = bookEnabled;
-    bookEnabled = gameBook && playsGameMove && !analyseModeOption;
-    multiPv = multiPvOption;
-    searchMoves = request.searchMoves;
+// The search of a position with a legal move.
+SearchResult search(int playsGameMove) {
+    const GoRequest& r = go.request;
+    const UciOptions& options = go.session->options;
+    SearchRequest request = gameSearchRequest();
+    // A game move in analysis mode switches the books off for the game; the three misses that
+    // end them count only searches that could have played from them.
+    if (playsGameMove && options.analyseMode) bookEnabled = 0;
+    request.useBook = playsGameMove && bookEnabled;
+    request.multiPv = options.multiPv;
+    request.searchMoves = r.searchMoves;
     // The previous line orders the moves of these searches but never replaces an iteration.
-    freshIterations = request.depth > 0 || request.nodes > 0 || request.mate > 0 ||
-                      request.hasSearchMoves || multiPvOption > 1;
+    request.freshIterations =
+        r.depth > 0 || r.nodes > 0 || r.mate > 0 || r.hasSearchMoves || options.multiPv > 1;
     // A ponder search runs without a limit until its move is played, then under the clock.
-    const int budget = request.ponder || request.infinite ? setUnlimited() : setClock(request);
-    if (debugMode && budget != UNLIMITED_BUDGET)
-        infoString("tempo per la mossa " + std::to_string(budget * 10LL) + " ms");
-    mainSearch.iterationLimit = int(request.depth);
+    request.clock = sessionClock();
+    request.budget =
+        r.ponder || r.infinite ? setUnlimited(request.clock) : setClock(r, request.clock);
+    if (go.session->debugMode && request.budget != UNLIMITED_BUDGET)
+        infoString("tempo per la mossa " + std::to_string(request.budget * 10LL) + " ms");
+    request.depth = int(r.depth);
+    request.nodes = r.nodes;
+    request.mate = int(r.mate);
+    request.postThinking = 1;
+    request.frontEnd = &uciFrontEnd;
 
-    searchRunning = 1;
-    const Move move = rootSearch(currentPosition, budget, gamePly);
-    searchRunning = 0;
-    mainSearch.iterationLimit = 0;
-    hasDeadline = 0;
-    multiPv = 1;
-    searchMoves.clear();
-    freshIterations = 0;
-    // The three misses that end the book count only searches that could have played from it.
-    if (!playsGameMove) bookEnabled = gameBook;
+    go.searchRunning = 1;
+    const SearchResult result = rootSearch(request);
+    go.searchRunning = 0;
+    go.hasDeadline = 0;
+    if (result.bookMissed) noteBookMiss();
 
-    // Only a book move comes back without a node searched.
-    if (move != 0 && searchedNodes() == 0) {
-        infoString("mossa dal libro " + moveCoordinates(move));
-    } else if (linesSent == 0) {
+    if (result.fromBook) {
+        infoString("mossa dal libro " + moveCoordinates(result.move));
+    } else if (go.linesSent == 0) {
         // Every search shows a score and a line: a short one that ended inside its first
         // iteration shows its last new best move.
-        if (hasLastReport)
-            sendInfoLine(lastReport.iteration, 1, lastReport.score, lastReport.bound,
-                         mainSearch.pvTable[0]);
+        if (go.hasLastReport)
+            sendInfoLine({go.lastReport.depth, result.selDepth, result.nodes, 1,
+                          go.lastReport.score, go.lastReport.bound, result.pv});
         else
-            sendInfoLine(mainSearch.lastDepth, 1, mainSearch.prevScore, 0, mainSearch.pvTable[0]);
+            sendInfoLine(
+                {result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv});
     }
-    return move;
+    return result;
 }
 
 }  // namespace
 
-const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput, reportRootMove};
-
-void useUciSearchFlags() {
-    pondering = 0;
-    ponderDone = 0;
-    analyseMode = 0;
-    postThinking = 1;
-    xboardMode = 1;
-    ponderEnabled = ponderOption;
-}
-
-void goCommand(const Words& words, std::size_t first) {
-    request = readGo(words, first);
-    goStart = Clock::now();
-    stopReceived = 0;
-    limitReached = 0;
-    mateProven = 0;
-    awaitingPonderhit = request.ponder;
-    nextProgress = PROGRESS_INTERVAL_MS;
-    linesSent = 0;
-    hasLastReport = 0;
-    useUciSearchFlags();
+void goCommand(UciSession& session, const Words& words, std::size_t first) {
+    go = GoState();
+    go.session = &session;
+    go.request = readGo(words, first);
+    go.goStart = Clock::now();
+    go.awaitingPonderhit = go.request.ponder;
+    const GoRequest& r = go.request;
 
     // Without a limit of its own the side to move is analysed until "stop".
     const int side = currentPosition.sideToMove;
-    const int hasLimit =
-        request.depth > 0 || request.nodes > 0 || request.moveTime >= 0 || request.time[side] >= 0;
-    const int noLimit = !hasLimit && !request.infinite && !request.ponder && request.mate == 0;
+    const int hasLimit = r.depth > 0 || r.nodes > 0 || r.moveTime >= 0 || r.time[side] >= 0;
+    const int noLimit = !hasLimit && !r.infinite && !r.ponder && r.mate == 0;
     if (noLimit) infoString("nessun limite per chi muove: si analizza fino a stop");
     // Only a game move under a clock may come from the books.
-    const int playsGameMove = (request.moveTime >= 0 || request.time[side] >= 0) &&
-                              !request.infinite && !request.ponder && request.depth == 0 &&
-                              request.nodes == 0 && request.mate == 0 && !request.hasSearchMoves;
+    const int playsGameMove = (r.moveTime >= 0 || r.time[side] >= 0) && !r.infinite && !r.ponder &&
+                              r.depth == 0 && r.nodes == 0 && r.mate == 0 && !r.hasSearchMoves;
 
-    Move move = 0;
+    SearchResult result;
     const int status = mateStatus(currentPosition);
     if (status == NO_MATE)
-        move = search(playsGameMove);
+        result = search(playsGameMove);
     else  // nothing to search: a stalemate is a draw
         sendLine(std::string("info depth 0 score ") + (status == STALEMATE ? "cp 0" : "mate 0"));
 
-    const int untilStop = request.infinite || noLimit ||
-                          (request.mate > 0 && !hasLimit && !mateProven) || awaitingPonderhit;
-    if (untilStop && !stopReceived) waitForStop();
-    awaitingPonderhit = 0;
-    sayBestMove(move);
-}
-
-void resetSearchCommand() {
-    request = GoRequest();
-    searchRunning = 0;
-    stopReceived = 0;
-    limitReached = 0;
-    awaitingPonderhit = 0;
-    mateProven = 0;
-    hasDeadline = 0;
-    linesSent = 0;
-    hasLastReport = 0;
+    const int untilStop = r.infinite || noLimit ||
+                          (r.mate > 0 && !hasLimit && !result.mateProven) || go.awaitingPonderhit;
+    if (untilStop && !go.stopReceived) waitForStop();
+    go.awaitingPonderhit = 0;
+    sayBestMove(result.move, result);
 }

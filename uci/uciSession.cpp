@@ -1,36 +1,28 @@
+// The session: lines read one by one and run as commands until "quit" or the end of input.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "board/makeMove.h"
-#include "board/moveGen.h"
-#include "board/moveText.h"
-#include "board/notation.h"
 #include "game/gameControl.h"
 #include "search/rootSearch.h"
 #include "system/inputPolling.h"
 #include "system/programFiles.h"
-#include "system/words.h"
 #include "uci/uci.h"
-#include "uci/uciInternal.h"
-
-int quitRequested = 0;
-int debugMode = 0;
-std::string pendingLine;
-int pendingLineCut = 0;
-int hasPendingLine = 0;
+#include "uci/uciOptions.h"
+#include "uci/uciPosition.h"
+#include "uci/uciSearch.h"
+#include "uci/uciState.h"
+#include "uci/uciText.h"
 
 namespace {
 
-const char* const COMMANDS[] = {"uci",      "debug",      "isready",  "setoption",
-                                "register", "ucinewgame", "position", "go",
-                                "stop",     "ponderhit",  "quit"};
+UciSession session;
 
 void handshake() {
     sendLine("id name Falconte " FALCONTE_VERSION);
     sendLine("id author the Falconte developers");
-    printOptions();
+    printOptions(session.options);
     sendLine("uciok");
 }
 
@@ -38,7 +30,7 @@ void handshake() {
 void newGame() {
     resetSearchState();
     bookMisses = 0;
-    bookEnabled = ownBookOption;
+    bookEnabled = session.options.ownBook;
 }
 
 void runLine(const std::string& line, int cut) {
@@ -51,17 +43,17 @@ void runLine(const std::string& line, int cut) {
     else if (command == "isready")
         sendLine("readyok");
     else if (command == "setoption")
-        setOptionCommand(words, i + 1);
+        setOptionCommand(session.options, words, i + 1);
     else if (command == "ucinewgame")
         newGame();
     else if (command == "position")
         positionCommand(words, i + 1, cut);
     else if (command == "go")
-        goCommand(words, i + 1);
+        goCommand(session, words, i + 1);
     else if (command == "quit")
-        quitRequested = 1;
+        session.quitRequested = 1;
     else if (command == "debug")
-        debugCommand(words, i + 1);
+        debugCommand(words, i + 1, session.debugMode);
     // register is accepted and ignored; stop and ponderhit without a search have nothing to act
     // on.
 }
@@ -82,78 +74,6 @@ int settingsFileMissing() {
 
 }  // namespace
 
-Words splitWords(const std::string& line) {
-    Words words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !isBlank(line[i])) ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
-
-std::size_t commandIndex(const Words& words) {
-    for (std::size_t i = 0; i < words.size(); ++i)
-        for (const char* command : COMMANDS)
-            if (words[i] == command) return i;
-    return words.size();
-}
-
-int readDecimal(const std::string& word, long long limit, long long& value) {
-    if (word.empty() || word.size() > 18) return 0;
-    long long parsed = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return 0;
-        parsed = parsed * 10 + (c - '0');
-    }
-    if (parsed > limit) return 0;
-    value = parsed;
-    return 1;
-}
-
-void sendLine(const std::string& line) {
-    std::fputs(line.c_str(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-void infoString(const std::string& text) { sendLine("info string " + text); }
-
-Move findUciMove(const Position& position, const std::string& text) {
-    if (text.size() != 4 && text.size() != 5) return 0;
-    MoveList list;
-    generateMoves(position, list);
-    for (int i = 0; i < list.count; ++i) {
-        Move move = list.entries[i].move;
-        if (moveCoordinates(move) != text) continue;
-        Position after = position;
-        return makeMove(after, move) ? move : 0;
-    }
-    return 0;
-}
-
-Move readUciMove(const Position& position, const std::string& text) {
-    std::string coordinates = text;
-    if (coordinates.size() == 5 && coordinates[4] >= 'A' && coordinates[4] <= 'Z')
-        coordinates[4] = char(coordinates[4] - 'A' + 'a');
-    if (coordinates.size() == 4) {
-        const Square from = squareFromText(coordinates.c_str());
-        const Square to = squareFromText(coordinates.c_str() + 2);
-        const int side = position.sideToMove;
-        if (from != NO_SQUARE && to != NO_SQUARE && rankOf(from) == rankOf(to) &&
-            holds(position, from, KING, side) && holds(position, to, ROOK, side))
-            coordinates[2] = fileOf(to) > fileOf(from) ? 'g' : 'c';
-    }
-    return findUciMove(position, coordinates);
-}
-
-void debugCommand(const Words& words, std::size_t first) {
-    if (first < words.size() && words[first] == "on") debugMode = 1;
-    if (first < words.size() && words[first] == "off") debugMode = 0;
-}
-
 int uciArgument(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "uci") == 0; }
 
 int firstWordIsUci() {
@@ -167,9 +87,9 @@ int firstWordIsUci() {
 
 void runUciSession(UciStart start) {
     std::signal(SIGINT, SIG_IGN);
-    frontEnd = uciFrontEnd;
-    useUciSearchFlags();
-    bookEnabled = ownBookOption;
+    // A GUI drives the program: the time budget keeps the reserve it keeps for xboard.
+    xboardMode = 1;
+    bookEnabled = session.options.ownBook;
     // Started with "uci" there is neither a banner nor the xboard mode that ends the settings
     // message's line, so it is ended here; in every other start it already is.
     if (start == UCI_BY_ARGUMENT && settingsFileMissing()) std::fputs("\n", stdout);
@@ -177,12 +97,12 @@ void runUciSession(UciStart start) {
     std::fflush(stdout);
 
     std::string line;
-    while (!quitRequested) {
+    while (!session.quitRequested) {
         int cut = 0;
-        if (hasPendingLine) {
-            line = pendingLine;
-            cut = pendingLineCut;
-            hasPendingLine = 0;
+        if (session.hasPendingLine) {
+            line = session.pendingLine;
+            cut = session.pendingLineCut;
+            session.hasPendingLine = 0;
         } else {
             int read = readLine(line, MAX_UCI_LINE);
             if (read == 0) break;  // the end of input is "quit"
@@ -193,11 +113,6 @@ void runUciSession(UciStart start) {
 }
 
 void resetUciSession() {
-    quitRequested = 0;
-    debugMode = 0;
-    pendingLine.clear();
-    pendingLineCut = 0;
-    hasPendingLine = 0;
-    resetOptions();
-    resetSearchCommand();
+    session = UciSession();
+    resetOptions(session.options);
 }

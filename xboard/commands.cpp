@@ -17,6 +17,7 @@
 #include "system/inputPolling.h"
 #include "xboard/edit.h"
 #include "xboard/playMove.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ void setSide(int side) {
 void newGame() {
     opponentSide = gameControlDefaults.opponentSide;
     if (!analyseMode) {
-        forceMode = gameControlDefaults.forceMode;
+        forceMode = xboardDefaults.forceMode;
         bookEnabled = gameControlDefaults.bookEnabled;
     }
     movesToGo = movesPerControl;
@@ -144,7 +145,6 @@ void playWord() {
     }
     pendingMove = move;
     playMove();
-    ++gamePly;
 }
 
 struct Command {

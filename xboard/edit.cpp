@@ -7,6 +7,7 @@
 #include "game/gameRecord.h"
 #include "game/setup.h"
 #include "system/inputPolling.h"
+#include "xboard/xboardState.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "xboard/commands.h"
 #include "xboard/playMove.h"
 #include "xboard/thinking.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ const char BANNER[] =
 void printRequestedHint() {
     if (!hintRequested) return;
     Move hint = 0;
-    if (ponderDone)
-        hint = ponderMove;
+    const PonderOutcome ponder = lastPonderSearch();
+    if (ponder.done)
+        hint = ponder.reply;
     else if (bookEnabled)
         hint = probeBook(currentPosition);
     if (hint == 0) hint = expectedReply();
@@ -58,16 +60,21 @@ void mainLoopPass() {
 
     // Ponder
     if (gamePly > 2 && opponentSide == currentPosition.sideToMove && forceMode == 0 &&
-        ponderDone == 0 && ponderEnabled == 1) {
+        lastPonderSearch().done == 0 && ponderEnabled == 1) {
+        // The search of the position after the reply it expects, one ply further on
+        SearchRequest request = xboardSearchRequest(1);
+        request.ply = gamePly + 1;
+        request.history = historyUpTo(gamePly + 1);
+        request.ponder = 1;
         pondering = 1;
-        rootSearch(currentPosition, 1, gamePly + 1);
+        rootSearch(request);
         pondering = 0;
-        ponderDone = 1;
+        setPonderDone(1);
     }
 
     // Analyse
     if (analyseMode) {
-        rootSearch(currentPosition, UNLIMITED_BUDGET, gamePly);
+        if (rootSearch(xboardSearchRequest(UNLIMITED_BUDGET)).bookMissed) noteBookMiss();
         opponentSide = currentPosition.sideToMove;
     }
 
@@ -90,8 +97,7 @@ void mainLoopPass() {
     } else {
         std::fflush(stdout);
         playMove();
-        ponderDone = 0;
-        ++gamePly;
+        setPonderDone(0);
     }
     std::fflush(stdout);
 }
@@ -99,7 +105,6 @@ void mainLoopPass() {
 void printBanner() { std::fputs(BANNER, stdout); }
 
 void runMainLoop() {
-    frontEnd = xboardFrontEnd;
     while (running > 0) mainLoopPass();
     freeHashTables();
 }

@@ -6,6 +6,5 @@
 void printBanner();
 // One pass of the main loop: hint, ponder, analysis, then the engine's move or one word of input.
 void mainLoopPass();
-// Installs the xboard/console front end, then runs passes until "quit" or the end of input; the
-// hash tables are released at the end.
+// Runs passes until "quit" or the end of input; the hash tables are released at the end.
 void runMainLoop();

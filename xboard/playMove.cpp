@@ -9,6 +9,8 @@
 #include "game/gameRecord.h"
 #include "search/rootSearch.h"
 #include "system/clock.h"
+#include "xboard/thinking.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -38,11 +40,13 @@ void announce(const Position& before, Move move) {
 void playMove() {
     // Clock and budget first, for either side's move.
     int32_t start = readClock();
-    int budget = timeBudget();
+    int budget = timeBudget(engineClock());
     int engineMoves = currentPosition.sideToMove != opponentSide;
 
     if (engineMoves) {
-        pendingMove = rootSearch(currentPosition, budget, gamePly);
+        const SearchResult result = rootSearch(xboardSearchRequest(budget));
+        if (result.bookMissed) noteBookMiss();
+        pendingMove = result.move;
         // Charge the clock
         timeLeft = timeLeft - float(clockElapsed(start, readClock())) + float(increment);
         if (movesToGo != 0) {
@@ -59,26 +63,25 @@ void playMove() {
     if (!makeLegalMove(after, pendingMove)) {
         std::printf("Errore - resettare prego");
         gameOver = 1;
+        ++gamePly;
         return;
     }
 
     if (engineMoves) announce(currentPosition, pendingMove);
-    currentPosition = after;
 
     // Game end
-    const MateResult status = mateStatus(currentPosition);
+    const MateResult status = mateStatus(after);
     if (status == STALEMATE) {
         std::printf("1/2-1/2 {Stallo!}\n");
         gameOver = 1;
     } else if (status == CHECKMATE) {
         gameOver = 1;
-        std::printf(currentPosition.sideToMove == BLACK ? "1-0 {Vince il Bianco}\n"
-                                                        : "0-1 {Vince il Nero}\n");
+        std::printf(after.sideToMove == BLACK ? "1-0 {Vince il Bianco}\n"
+                                              : "0-1 {Vince il Nero}\n");
     } else {
-        if (currentPosition.halfmoveClock >= 100) std::printf("1/2-1/2 {Regola delle 50 mosse}\n");
-        if (isThirdRepetition(gamePly, currentPosition))
-            std::printf("1/2-1/2 {Triplice ripetizione}\n");
+        if (after.halfmoveClock >= 100) std::printf("1/2-1/2 {Regola delle 50 mosse}\n");
+        if (isThirdRepetition(gamePly, after)) std::printf("1/2-1/2 {Triplice ripetizione}\n");
     }
 
-    recordMove(pendingMove);
+    playIntoGame(pendingMove);
 }

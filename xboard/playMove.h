@@ -2,6 +2,6 @@
 // announcement, the game-end messages and the record.
 #pragma once
 
-// Plays pendingMove, or the engine's own move when the side to move is not opponentSide. The
-// caller advances gamePly by 1 afterwards.
+// Plays pendingMove, or the engine's own move when the side to move is not opponentSide, and
+// advances gamePly by 1 (also when the move could not be made, which ends the game).
 void playMove();

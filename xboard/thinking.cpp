@@ -6,25 +6,25 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
+#include "eval/evaluate.h"
 #include "game/gameControl.h"
-#include "search/alphaBeta.h"
-#include "search/quiescence.h"
-#include "search/searchThread.h"
+#include "game/gameRecord.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
 
 // A root fail high or fail low is a short mark instead of a line.
-void reportThinking(const SearchReport& report) {
+void reportThinking(const SearchResult& report) {
     if (report.bound != 0) {
         std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
         std::fflush(stdout);
         return;
     }
-    printThinking(report.score, report.start, report.nodes, report.iteration);
+    printThinking(report);
 }
 
 // The reply a ponder search starts from, shown as xboard's hint.
@@ -38,16 +38,26 @@ void reportPonderReply(const Position& position, Move reply) {
 
 }  // namespace
 
-void printThinking(int score, int32_t start, int64_t nodes, int iteration) {
+SearchRequest xboardSearchRequest(int budget) {
+    SearchRequest request = gameSearchRequest();
+    request.clock = engineClock();
+    request.budget = budget;
+    request.analyse = analyseMode;
+    request.useBook = bookEnabled;
+    request.postThinking = postThinking;
+    request.frontEnd = &xboardFrontEnd;
+    return request;
+}
+
+void printThinking(const SearchResult& report) {
     // The variation starts at the search's root: after the predicted move while pondering
-    Position position = currentPosition;
-    if (pondering) makeLegalMove(position, ponderMove);
-    int32_t elapsed = clockElapsed(start, readClock());
+    Position position = report.root;
+    int32_t elapsed = clockElapsed(report.start, readClock());
 
-    std::printf("  %2i  %5i ", iteration, score * 100 / pieceValue[PAWN]);
-    std::printf("%7i %6" PRId64 "  ", int(elapsed), nodes);
+    std::printf("  %2i  %5i ", report.depth, report.score * 100 / pieceValue[PAWN]);
+    std::printf("%7i %6" PRId64 "  ", int(elapsed), report.nodes);
 
-    const Move* line = mainSearch.pvTable[0];
+    const Move* line = report.pv;
     int k = 0;
     if (position.sideToMove == BLACK && line[0] != 0) {
         std::fputs(" 1. ...", stdout);
@@ -76,5 +86,6 @@ int inputPending() {
 }
 
 // Root moves are not shown: xboard's thinking output has no place for them.
-const FrontEnd xboardFrontEnd = {reportThinking, reportPonderReply, inputPending, [] { return 0; },
-                                 [](Move, int) {}};
+const FrontEnd xboardFrontEnd = {
+    reportThinking, reportPonderReply, [](const SearchResult&) { return inputPending(); },
+    [](const SearchResult&) { return 0; }, [](const SearchResult&, Move, int) {}};

@@ -11,7 +11,7 @@
 #include "game/config.h"
 #include "game/gameControl.h"
 #include "search/hashTables.h"
-#include "search/searchThread.h"
+#include "search/searchThreads.h"
 #include "system/programFiles.h"
 #include "tests/board/boardTestSupport.h"
 

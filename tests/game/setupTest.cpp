@@ -9,9 +9,8 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/setup.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/searchThread.h"
+#include "search/searchManager.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -59,7 +58,7 @@ TEST_F(SetupPosition, DirectCallStartsAConsistentRecord) {
         ++gamePly;
     }
     currentPosition = played;
-    mainSearch.pvTable[0][1] = generatedMove(played, "f1c4");
+    mainThread().pvTable[0][1] = generatedMove(played, "f1c4");
     ASSERT_EQ(setupPosition("4k3/8/8/8/8/8/8/4K3", 'b', "-", "-", 0, 30), 1);
     EXPECT_EQ(gamePly, 60);
     EXPECT_EQ(startPly, gamePly);

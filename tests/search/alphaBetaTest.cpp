@@ -2,7 +2,6 @@
 
 #include "board/makeMove.h"
 #include "board/moveGen.h"
-#include "search/searchThread.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {
@@ -32,13 +31,15 @@ TEST_P(TerminalNode, ScoresAndLeavesNoLine) {
     const TerminalCase& c = GetParam();
     Position position = positionFrom(c.fields);
     position.halfmoveClock = c.halfmoveClock;
-    mainSearch.historyBase = 10;
+    mainThread().historyBase = 10;
     place(position, c.ply);
     if (c.repeatedPliesBack)
-        mainSearch.keyHistory[mainSearch.historyBase + c.ply - c.repeatedPliesBack] = position.key;
-    mainSearch.pvTable[c.ply][0] = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
-    EXPECT_EQ(mainSearch.alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, c.ply), c.expected);
-    EXPECT_EQ(mainSearch.pvTable[c.ply][0], 0u);
+        mainThread().keyHistory[mainThread().historyBase + c.ply - c.repeatedPliesBack] =
+            position.key;
+    mainThread().pvTable[c.ply][0] = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
+    EXPECT_EQ(mainThread().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, c.ply),
+              c.expected);
+    EXPECT_EQ(mainThread().pvTable[c.ply][0], 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, TerminalNode, testing::ValuesIn(terminalCases),
@@ -49,11 +50,11 @@ class AlphaBeta : public SearchTest {};
 TEST_F(AlphaBeta, RepetitionIsOnlyLookedForSinceTheLastIrreversibleMove) {
     Position position = positionFrom("4k3/8/8/8/8/8/8/3QK3 w - -");
     position.halfmoveClock = 1;
-    mainSearch.historyBase = 10;
+    mainThread().historyBase = 10;
     place(position, 3);
-    mainSearch.keyHistory[mainSearch.historyBase + 1] = position.key;
-    EXPECT_GT(mainSearch.alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, 3), 1000);
-    EXPECT_NE(mainSearch.pvTable[3][0], 0u);
+    mainThread().keyHistory[mainThread().historyBase + 1] = position.key;
+    EXPECT_GT(mainThread().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, 3), 1000);
+    EXPECT_NE(mainThread().pvTable[3][0], 0u);
 }
 
 // The null-move conditions that do not depend on the search depth.
@@ -110,7 +111,7 @@ TEST_P(NullMoveThreat, StoredWithTheEntry) {
     Position position = positionFrom(c.fields);
     playMoves(position, "d8e8");
     place(position, 1);
-    EXPECT_NE(mainSearch.alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
+    EXPECT_NE(mainThread().alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
     int threat = 1 - c.threat, nullMoveUseful = 1;
     Move move = 0;
     probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
@@ -153,18 +154,18 @@ class Extension : public SearchTest, public testing::WithParamInterface<Extensio
 TEST_P(Extension, Depth) {
     const ExtensionCase& c = GetParam();
     Position position = positionFrom(c.fields);
-    mainSearch.searchPositions[c.ply - 1] = position;
+    mainThread().searchPositions[c.ply - 1] = position;
     if (*c.before) playMoves(position, c.before);
-    mainSearch.searchPositions[c.ply] = position;
+    mainThread().searchPositions[c.ply] = position;
     MoveList list;
     generateMoves(position, list);
     Move move = generatedMove(position, c.move);
     ASSERT_NE(move, 0u);
-    mainSearch.searchPositions[c.ply + 1] = position;
-    ASSERT_EQ(makeMove(mainSearch.searchPositions[c.ply + 1], move), 1);
-    EXPECT_EQ(mainSearch.extendedDepth(c.depth, c.ply, move, list.count, c.threat),
+    mainThread().searchPositions[c.ply + 1] = position;
+    ASSERT_EQ(makeMove(mainThread().searchPositions[c.ply + 1], move), 1);
+    EXPECT_EQ(mainThread().extendedDepth(c.depth, c.ply, move, list.count, c.threat),
               c.expectedDepth);
-    EXPECT_EQ(mainSearch.searchPositions[c.ply + 1].extended, c.expectedExtended);
+    EXPECT_EQ(mainThread().searchPositions[c.ply + 1].extended, c.expectedExtended);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, Extension, testing::ValuesIn(extensionCases),
@@ -191,21 +192,21 @@ TEST_P(Cutoff, UpdatesKillersAndHistory) {
     // Killers of other positions, so that they do not change the order here
     const Move oldKillers[3] = {makeMoveValue(50, 42, 0, 0), makeMoveValue(51, 43, 0, 0),
                                 makeMoveValue(52, 44, 0, 0)};
-    std::copy(oldKillers, oldKillers + 3, mainSearch.killerMoves[WHITE]);
+    std::copy(oldKillers, oldKillers + 3, mainThread().killerMoves[WHITE]);
     place(position, 1);
     // A window far below the position's value: the first move fails high at once
-    int score = mainSearch.alphaBetaSearch(-600000, -599999, ONE_PLY, 1);
+    int score = mainThread().alphaBetaSearch(-600000, -599999, ONE_PLY, 1);
     EXPECT_GE(score, -599999);
-    EXPECT_EQ(mainSearch.pvTable[1][0], move);
+    EXPECT_EQ(mainThread().pvTable[1][0], move);
     const int slot = moveFrom(move) * 64 + moveTo(move);
     if (c.updates) {
-        EXPECT_EQ(mainSearch.historyTable[slot], ONE_PLY + 1);
-        EXPECT_EQ(mainSearch.killerMoves[WHITE][0], move);
-        EXPECT_EQ(mainSearch.killerMoves[WHITE][1], oldKillers[0]);
-        EXPECT_EQ(mainSearch.killerMoves[WHITE][2], oldKillers[1]);
+        EXPECT_EQ(mainThread().historyTable[slot], ONE_PLY + 1);
+        EXPECT_EQ(mainThread().killerMoves[WHITE][0], move);
+        EXPECT_EQ(mainThread().killerMoves[WHITE][1], oldKillers[0]);
+        EXPECT_EQ(mainThread().killerMoves[WHITE][2], oldKillers[1]);
     } else {
-        EXPECT_EQ(mainSearch.historyTable[slot], 0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(mainSearch.killerMoves[WHITE][i], oldKillers[i]);
+        EXPECT_EQ(mainThread().historyTable[slot], 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(mainThread().killerMoves[WHITE][i], oldKillers[i]);
     }
 }
 
@@ -232,13 +233,13 @@ TEST_P(RootFail, ReportedAsABound) {
     const RootFailCase& c = GetParam();
     Position position = positionFrom(START_FIELDS);
     place(position, 0);
-    mainSearch.iterationDepth = c.iterationDepth;
-    mainSearch.startIteration = 1;
-    postThinking = 1;
-    mainSearch.rootAlpha = c.alpha;
-    mainSearch.rootBeta = c.beta;
+    mainThread().iterationDepth = c.iterationDepth;
+    mainThread().startIteration = 1;
+    searchManager().request.postThinking = 1;
+    mainThread().rootAlpha = c.alpha;
+    mainThread().rootBeta = c.beta;
     int score =
-        mainSearch.alphaBetaSearch(mainSearch.rootAlpha, mainSearch.rootBeta, 2 * ONE_PLY, 0);
+        mainThread().alphaBetaSearch(mainThread().rootAlpha, mainThread().rootBeta, 2 * ONE_PLY, 0);
     if (c.bound < 0)
         EXPECT_LE(score, c.alpha);
     else
@@ -246,8 +247,8 @@ TEST_P(RootFail, ReportedAsABound) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].bound, c.bound);
     EXPECT_EQ(reports[0].completed, 0);
-    EXPECT_EQ(reports[0].iteration, c.iterationDepth);
-    EXPECT_EQ(mainSearch.pvTable[0][0] != 0, c.keepsMove != 0);
+    EXPECT_EQ(reports[0].depth, c.iterationDepth);
+    EXPECT_EQ(mainThread().pvTable[0][0] != 0, c.keepsMove != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, RootFail, testing::ValuesIn(rootFailCases),

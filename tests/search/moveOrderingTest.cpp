@@ -9,7 +9,7 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "search/moveOrdering.h"
-#include "search/searchThread.h"
+#include "search/searchManager.h"
 #include "tests/board/boardTestSupport.h"
 
 namespace {
@@ -20,15 +20,17 @@ class OrderedMoves : public testing::Test {
 protected:
     void SetUp() override { clearOrdering(); }
     void TearDown() override { clearOrdering(); }
+    // The stored best move of the node being ordered, 0 = none.
+    static inline Move hashMove = 0;
     static void clearOrdering() {
-        mainSearch.hashMove = 0;
-        std::memset(mainSearch.killerMoves, 0, sizeof mainSearch.killerMoves);
-        std::memset(mainSearch.historyTable, 0, sizeof mainSearch.historyTable);
+        hashMove = 0;
+        std::memset(mainThread().killerMoves, 0, sizeof mainThread().killerMoves);
+        std::memset(mainThread().historyTable, 0, sizeof mainThread().historyTable);
     }
-    // generateMoves, then mainSearch.scoreMoves: the list a node of the search picks from.
+    // generateMoves, then scoreMoves: the list a node of the search picks from.
     static void orderedMoves(const Position& position, MoveList& list) {
         generateMoves(position, list);
-        mainSearch.scoreMoves(position, list);
+        mainThread().scoreMoves(position, list, hashMove);
     }
     static std::string listText(const MoveList& list) {
         std::string text;
@@ -100,8 +102,8 @@ TEST_P(Promotion, FourEntriesQueenFirst) {
     Position position = positionFrom(c.fields);
     std::string move = c.move;
     // The hash move as the generator first writes the entry, before it becomes a promotion
-    mainSearch.hashMove = makeMoveValue(squareAt(move.substr(0, 2)), squareAt(move.substr(2, 2)),
-                                        c.flags & ~MOVE_PROMOTION, 0);
+    hashMove = makeMoveValue(squareAt(move.substr(0, 2)), squareAt(move.substr(2, 2)),
+                             c.flags & ~MOVE_PROMOTION, 0);
     MoveList list;
     orderedMoves(position, list);
     const char pieces[] = "qrbn";
@@ -127,25 +129,25 @@ TEST_F(OrderedMoves, LosingCaptureScoresLikeAQuietMove) {
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 0);
 
-    mainSearch.historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
+    mainThread().historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 57);
 
-    mainSearch.killerMoves[WHITE][1] = capture;
+    mainThread().killerMoves[WHITE][1] = capture;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 266666);
 
-    mainSearch.hashMove = capture;
+    hashMove = capture;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 266666 + 3333330);
 }
 
 TEST_F(OrderedMoves, KillersByRankAndOnlyForTheirSide) {
     Position position = positionFrom(START_FIELDS);
-    mainSearch.killerMoves[WHITE][0] = generatedMove(position, "g1f3");
-    mainSearch.killerMoves[WHITE][2] = generatedMove(position, "e2e4");
-    mainSearch.killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
-    mainSearch.killerMoves[WHITE][1] =
+    mainThread().killerMoves[WHITE][0] = generatedMove(position, "g1f3");
+    mainThread().killerMoves[WHITE][2] = generatedMove(position, "e2e4");
+    mainThread().killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
+    mainThread().killerMoves[WHITE][1] =
         makeMoveValue(squareAt("b1"), squareAt("c3"), MOVE_CAPTURE, 0);
     MoveList list;
     orderedMoves(position, list);
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(OrderedMoves, CaptureScore, testing::ValuesIn(captureSc
 
 TEST_F(OrderedMoves, HashMoveBonusOnTopOfCaptureScore) {
     Position position = positionFrom("4k3/8/8/3n4/4P3/8/8/4K3 w - -");
-    mainSearch.hashMove = generatedMove(position, "e4d5");
+    hashMove = generatedMove(position, "e4d5");
     MoveList list;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "e4d5")->score, 600 - 25 + 666666 + 3333330);

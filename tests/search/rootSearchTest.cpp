@@ -30,13 +30,13 @@ TEST_P(MateFound, ScoreCountsThePlies) {
     Position position = positionFrom(c.fields);
     Move move = searchFresh(position, 2 * c.movesToMate + 2);
     ASSERT_NE(move, 0u);
-    EXPECT_EQ(mainSearch.prevScore, MATE_SCORE - (2 * c.movesToMate - 1));
+    EXPECT_EQ(result.score, MATE_SCORE - (2 * c.movesToMate - 1));
     // The line printed as the principal variation really mates
     Position line = position;
     int plies = 0;
-    for (; mainSearch.pvTable[0][plies] != 0; ++plies) {
-        ASSERT_TRUE(isGeneratedMove(line, mainSearch.pvTable[0][plies]));
-        ASSERT_EQ(makeMove(line, mainSearch.pvTable[0][plies]), 1);
+    for (; mainThread().pvTable[0][plies] != 0; ++plies) {
+        ASSERT_TRUE(isGeneratedMove(line, mainThread().pvTable[0][plies]));
+        ASSERT_EQ(makeMove(line, mainThread().pvTable[0][plies]), 1);
     }
     EXPECT_EQ(plies, 2 * c.movesToMate - 1);
     EXPECT_EQ(mateStatus(line), CHECKMATE);
@@ -48,43 +48,43 @@ class RootSearch : public SearchTest {};
 
 TEST_F(RootSearch, MateEndsTheIterationsFromTheThirdOn) {
     searchFresh(positionFrom("6k1/5ppp/8/8/8/8/8/R5K1 w - -"), 10);
-    EXPECT_EQ(mainSearch.lastDepth, 3);
+    EXPECT_EQ(result.depth, 3);
 }
 
 TEST_F(RootSearch, NoLegalMoveGivesNoMove) {
     EXPECT_EQ(searchFresh(positionFrom("R5k1/5ppp/8/8/8/8/8/6K1 b - -"), 3), 0u);
-    EXPECT_EQ(mainSearch.pvTable[0][0], 0u);
-    EXPECT_EQ(mainSearch.prevScore, -MATE_SCORE);
+    EXPECT_EQ(mainThread().pvTable[0][0], 0u);
+    EXPECT_EQ(result.score, -MATE_SCORE);
 }
 
 TEST_F(RootSearch, ShortClockChecksOftenAndStartsAtTheFirstIteration) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
     // As if the last search had chosen this very move: its result would be reused
-    mainSearch.pvTable[0][0] = position.lastMove;
-    mainSearch.lastDepth = 6;
-    timeLeft = 300;
-    keyHistory[0] = position.key;
-    mainSearch.iterationLimit = 1;
-    rootSearch(position, 14, 0);
-    EXPECT_EQ(mainSearch.maxTime, 50);
-    EXPECT_LE(mainSearch.allottedTime, 50);
-    EXPECT_EQ(mainSearch.checkInterval, 50);
-    EXPECT_EQ(mainSearch.startIteration, 1);
+    mainThread().pvTable[0][0] = position.lastMove;
+    searchManager().lastDepth = 6;
+    request.clock.timeLeft = 300;
+    history[0] = position.key;
+    request.depth = 1;
+    search(position, 14, 0);
+    EXPECT_EQ(searchManager().maxTime, 50);
+    EXPECT_LE(searchManager().allottedTime, 50);
+    EXPECT_EQ(mainThread().checkInterval, 50);
+    EXPECT_EQ(mainThread().startIteration, 1);
 }
 
 TEST_F(RootSearch, SearchAfterOwnMoveStartsOneIterationBelowTheLast) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
-    mainSearch.pvTable[0][0] = position.lastMove;
-    mainSearch.lastDepth = 6;
-    keyHistory[0] = position.key;
-    mainSearch.iterationLimit = 5;
-    rootSearch(position, 100000, 0);
-    EXPECT_EQ(mainSearch.startIteration, 5);
-    EXPECT_EQ(mainSearch.checkInterval, 600);
-    EXPECT_EQ(mainSearch.maxTime, 400000);
-    EXPECT_EQ(mainSearch.allottedTime, 100000);
+    mainThread().pvTable[0][0] = position.lastMove;
+    searchManager().lastDepth = 6;
+    history[0] = position.key;
+    request.depth = 5;
+    search(position, 100000, 0);
+    EXPECT_EQ(mainThread().startIteration, 5);
+    EXPECT_EQ(mainThread().checkInterval, 600);
+    EXPECT_EQ(searchManager().maxTime, 400000);
+    EXPECT_EQ(searchManager().allottedTime, 100000);
 }
 
 TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
@@ -92,17 +92,17 @@ TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
         positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ -");
     playMoves(position, "c8d7");
     // The last search chose the move that led here: its deep result would be reused
-    mainSearch.pvTable[0][0] = position.lastMove;
-    mainSearch.lastDepth = 21;
-    timeLeft = 600;  // six seconds: at most two for this move
-    keyHistory[0] = position.key;
-    mainSearch.iterationLimit = 20;
+    mainThread().pvTable[0][0] = position.lastMove;
+    searchManager().lastDepth = 21;
+    request.clock.timeLeft = 600;  // six seconds: at most two for this move
+    history[0] = position.key;
+    request.depth = 20;
     const int32_t started = readClock();
-    Move move = rootSearch(position, 30, 0);
+    Move move = search(position, 30, 0);
     const int32_t took = readClock() - started;
-    EXPECT_EQ(mainSearch.emergencyTime, 200);
+    EXPECT_EQ(searchManager().emergencyTime, 200);
     EXPECT_TRUE(isGeneratedMove(position, move));
-    EXPECT_EQ(mainSearch.lastDepth, 1);  // the deep iteration did not complete
+    EXPECT_EQ(result.depth, 1);  // the deep iteration did not complete
     EXPECT_LT(took, 300);
 }
 
@@ -116,13 +116,14 @@ TEST_F(RootSearch, AgeAdvancesAndWrapsAroundAfterOneHundred) {
     EXPECT_EQ(searchAge, 2);
 }
 
-TEST_F(RootSearch, ThirdBookMissSwitchesTheBookOff) {
+// The game core counts the misses (three end the book); the search tells it of each one.
+TEST_F(RootSearch, BookMissIsReported) {
     Position position = positionFrom("8/8/4k3/8/8/3K4/8/7R w - -");  // in no book
-    bookEnabled = 1;
-    bookMisses = 2;
+    request.useBook = 1;
     searchFresh(position, 2);
-    EXPECT_EQ(bookMisses, 3);
-    EXPECT_EQ(bookEnabled, 0);
+    EXPECT_EQ(result.bookMissed, 1);
+    EXPECT_EQ(result.fromBook, 0);
+    EXPECT_NE(result.move, 0u);
 }
 
 // A ponder search needs the reply the last search expected, a move of this very position.
@@ -145,13 +146,13 @@ TEST_P(NoPonderSearch, ReturnsAtOnce) {
     std::istringstream line(c.line);
     int ply = 0;
     for (std::string move; line >> move;)
-        mainSearch.pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
-    pondering = 1;
-    mainSearch.ponderElapsed = 77;
-    EXPECT_EQ(rootSearch(position, 1, 1), 0u);
-    EXPECT_EQ(ponderMove, 0u);
-    EXPECT_EQ(mainSearch.ponderElapsed, 0);
-    EXPECT_EQ(ponderDone, 0);
+        mainThread().pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
+    request.ponder = 1;
+    searchManager().ponderElapsed = 77;
+    EXPECT_EQ(search(position, 1, 1), 0u);
+    EXPECT_EQ(searchManager().ponderMove, 0u);
+    EXPECT_EQ(searchManager().ponderElapsed, 0);
+    EXPECT_EQ(searchManager().ponderDone, 0);
     EXPECT_TRUE(ponderReplies.empty());
 }
 
@@ -163,61 +164,61 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     Position position = start;
     playMoves(position, "e2e4");
     const Move expected = generatedMove(position, "e7e5");
-    mainSearch.pvTable[0][0] = position.lastMove;
-    mainSearch.pvTable[0][1] = expected;
-    pondering = 1;
-    postThinking = 1;
-    mainSearch.iterationLimit = 2;
-    rootSearch(position, 1, 1);
+    mainThread().pvTable[0][0] = position.lastMove;
+    mainThread().pvTable[0][1] = expected;
+    request.ponder = 1;
+    request.postThinking = 1;
+    request.depth = 2;
+    search(position, 1, 1);
     // Announced in the position it is played in, before any thinking on the position after it
     ASSERT_EQ(ponderReplies.size(), 1u);
     EXPECT_EQ(ponderReplies[0].reply, expected);
     EXPECT_TRUE(ponderReplies[0].position == position.key);
     EXPECT_EQ(ponderReplies[0].reportsBefore, 0u);
     EXPECT_FALSE(reports.empty());
-    EXPECT_EQ(ponderMove, expected);
-    EXPECT_EQ(ponderDone, 1);
-    EXPECT_GT(mainSearch.ponderElapsed, 0);
+    EXPECT_EQ(searchManager().ponderMove, expected);
+    EXPECT_EQ(searchManager().ponderDone, 1);
+    EXPECT_GT(searchManager().ponderElapsed, 0);
     Position after = position;
     playMoves(after, "e7e5");
-    EXPECT_EQ(keyHistory[1], after.key);
+    EXPECT_EQ(mainThread().keyHistory[1], after.key);
 }
 
 TEST_F(RootSearch, FinishedPonderSearchIsPlayedAtOnce) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
     const Move answer = generatedMove(position, "g1f3");
-    mainSearch.pvTable[0][0] = answer;
-    ponderMove = position.lastMove;
-    ponderDone = 1;
-    mainSearch.ponderElapsed = 500;
-    mainSearch.ponderExtension = 1;
-    mainSearch.nodeCount = 0;
-    keyHistory[0] = position.key;
+    mainThread().pvTable[0][0] = answer;
+    searchManager().ponderMove = position.lastMove;
+    searchManager().ponderDone = 1;
+    searchManager().ponderElapsed = 500;
+    searchManager().ponderExtension = 1;
+    mainThread().nodeCount = 0;
+    history[0] = position.key;
     // Budget 200 doubled once is 400, less than the 500 already spent pondering
-    EXPECT_EQ(rootSearch(position, 200, 0), answer);
-    EXPECT_EQ(mainSearch.nodeCount, 0);
-    EXPECT_EQ(ponderDone, 1);  // untouched: the loop clears it after the move
+    EXPECT_EQ(search(position, 200, 0), answer);
+    EXPECT_EQ(mainThread().nodeCount, 0);
+    EXPECT_EQ(searchManager().ponderDone, 1);  // untouched: the loop clears it after the move
 }
 
 TEST_F(RootSearch, UnfinishedPonderSearchContinuesWithTheTimeLeft) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
-    mainSearch.pvTable[0][0] = generatedMove(position, "g1f3");
-    ponderMove = position.lastMove;
-    ponderDone = 1;
-    mainSearch.ponderElapsed = 150;
-    mainSearch.ponderExtension = 0;
-    mainSearch.lastDepth = 4;
+    mainThread().pvTable[0][0] = generatedMove(position, "g1f3");
+    searchManager().ponderMove = position.lastMove;
+    searchManager().ponderDone = 1;
+    searchManager().ponderElapsed = 150;
+    searchManager().ponderExtension = 0;
+    searchManager().lastDepth = 4;
     searchAge = 10;
-    keyHistory[0] = position.key;
-    mainSearch.iterationLimit = 3;
-    rootSearch(position, 200, 0);
-    EXPECT_EQ(mainSearch.startIteration, 3);
-    EXPECT_EQ(mainSearch.allottedTime, 50);
+    history[0] = position.key;
+    request.depth = 3;
+    search(position, 200, 0);
+    EXPECT_EQ(mainThread().startIteration, 3);
+    EXPECT_EQ(searchManager().allottedTime, 50);
     EXPECT_EQ(searchAge, 10);  // advanced, then taken back so the ponder entries stay current
-    EXPECT_EQ(ponderDone, 0);
-    EXPECT_EQ(mainSearch.ponderElapsed, 0);
+    EXPECT_EQ(searchManager().ponderDone, 0);
+    EXPECT_EQ(searchManager().ponderElapsed, 0);
 }
 
 // The per-move budget, hundredths of a second.
@@ -252,17 +253,13 @@ class TimeBudget : public SearchTest, public testing::WithParamInterface<BudgetC
 
 TEST_P(TimeBudget, Formula) {
     const BudgetCase& c = GetParam();
-    const int savedMovesToGo = movesToGo, savedPonder = ponderEnabled;
-    const double savedIncrement = increment;
-    timeLeft = c.timeLeft;
-    movesToGo = c.movesToGo;
-    increment = c.increment;
-    ponderEnabled = c.ponderEnabled;
-    xboardMode = c.xboardMode;
-    EXPECT_EQ(timeBudget(), c.expected);
-    movesToGo = savedMovesToGo;
-    increment = savedIncrement;
-    ponderEnabled = savedPonder;
+    SearchClock clock;
+    clock.timeLeft = c.timeLeft;
+    clock.movesToGo = c.movesToGo;
+    clock.increment = c.increment;
+    clock.ponderEnabled = c.ponderEnabled;
+    clock.guiReserve = c.xboardMode;
+    EXPECT_EQ(timeBudget(clock), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(RootSearch, TimeBudget, testing::ValuesIn(budgetCases),
@@ -271,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(RootSearch, TimeBudget, testing::ValuesIn(budgetCases),
 TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
     Position position = positionFrom(START_FIELDS);
     searchFresh(position, 4);
-    ASSERT_NE(mainSearch.pvTable[0][0], 0u);
-    ASSERT_NE(mainSearch.pvTable[0][1], 0u);
+    ASSERT_NE(mainThread().pvTable[0][0], 0u);
+    ASSERT_NE(mainThread().pvTable[0][1], 0u);
     Position line = position;
     xorKey(line.key, phaseKeys[gamePhase]);
-    EXPECT_EQ(probeBestMove(line.key), mainSearch.pvTable[0][0]);
-    ASSERT_EQ(makeMove(line, mainSearch.pvTable[0][0]), 1);
-    EXPECT_EQ(probeBestMove(line.key), mainSearch.pvTable[0][1]);
+    EXPECT_EQ(probeBestMove(line.key), mainThread().pvTable[0][0]);
+    ASSERT_EQ(makeMove(line, mainThread().pvTable[0][0]), 1);
+    EXPECT_EQ(probeBestMove(line.key), mainThread().pvTable[0][1]);
 }
 
 // A move the table holds for a position is another position's when the kept key bits collide (or
@@ -302,8 +299,8 @@ TEST_F(RootSearch, ForeignMoveInTheTableIsNeverPlayed) {
         const Move played = searchFresh(position, 4);
         EXPECT_TRUE(isLegalMove(position, played)) << planted;
         Position line = position;
-        for (int i = 0; mainSearch.pvTable[0][i] != 0; ++i)
-            ASSERT_EQ(makeLegalMove(line, mainSearch.pvTable[0][i]), 1) << planted;
+        for (int i = 0; mainThread().pvTable[0][i] != 0; ++i)
+            ASSERT_EQ(makeLegalMove(line, mainThread().pvTable[0][i]), 1) << planted;
     }
 }
 

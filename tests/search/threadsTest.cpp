@@ -8,7 +8,6 @@
 
 #include "board/makeMove.h"
 #include "search/bench.h"
-#include "search/searchThread.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {
@@ -44,23 +43,23 @@ TEST_F(SearchThreads, HelpersSearchWithTheMainThreadWhichChoosesTheMove) {
         resetSearchState();
         setSearchThreads(c.threads);
         ASSERT_EQ(searchThreadCount(), c.threads);
-        postThinking = 1;
+        request.postThinking = 1;
         reports.clear();
         const Position position = positionFrom(c.fields);
         const Move move = searchFresh(position, c.iterations);
         ASSERT_TRUE(isLegalMove(position, move)) << c.fields;
-        EXPECT_EQ(mainSearch.pvTable[0][0], move);
-        EXPECT_TRUE(playable(position, mainSearch.pvTable[0])) << c.fields;
-        EXPECT_EQ(mainSearch.lastDepth, c.mateScore ? 3 : c.iterations) << c.fields;
+        EXPECT_EQ(mainThread().pvTable[0][0], move);
+        EXPECT_TRUE(playable(position, mainThread().pvTable[0])) << c.fields;
+        EXPECT_EQ(result.depth, c.mateScore ? 3 : c.iterations) << c.fields;
         if (c.mateScore) {
-            EXPECT_EQ(mainSearch.prevScore, c.mateScore);
+            EXPECT_EQ(result.score, c.mateScore);
         }
         // The helpers' nodes count with the main thread's
-        EXPECT_GT(searchedNodes(), mainSearch.nodeCount) << c.fields;
+        EXPECT_GT(searchedNodes(), mainThread().nodeCount) << c.fields;
         ASSERT_FALSE(reports.empty());
-        EXPECT_GE(reports.back().nodes, mainSearch.nodeCount) << c.fields;
+        EXPECT_GE(reports.back().nodes, mainThread().nodeCount) << c.fields;
         EXPECT_LE(reports.back().nodes, searchedNodes()) << c.fields;
-        postThinking = 0;
+        request.postThinking = 0;
     }
 }
 
@@ -82,25 +81,26 @@ TEST_F(SearchThreads, OneThreadAgainSearchesAsBefore) {
 // Only the front end ends a search without limits; it ends every thread, and the next search
 // starts them again.
 int pollsLeft = 0;
-int stopAfterPolls() {
+int stopAfterPolls(const SearchResult&) {
     hashTableUse();  // a GUI's "hashfull" while the helpers write the table
     return --pollsLeft <= 0;
 }
 
 TEST_F(SearchThreads, FrontEndEndsEveryThread) {
     setSearchThreads(4);
-    frontEnd.stopRequested = stopAfterPolls;
-    analyseMode = 1;
+    FrontEnd stopping = recordingFrontEnd;
+    stopping.stopRequested = stopAfterPolls;
+    request.frontEnd = &stopping;
+    request.analyse = 1;
     const Position position =
         positionFrom("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -");
     for (int polls : {200, 50}) {
         pollsLeft = polls;
-        keyHistory[0] = position.key;
-        const Move move = rootSearch(position, 36000000, 0);
+        history[0] = position.key;
+        const Move move = search(position, 36000000, 0);
         EXPECT_TRUE(isLegalMove(position, move));
         EXPECT_LE(pollsLeft, 0);
     }
-    analyseMode = 0;
 }
 
 // Threads writing one slot at once: whatever a probe finds, its move and its score come from the

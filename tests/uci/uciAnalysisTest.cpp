@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "search/searchThread.h"
+#include "search/searchConstants.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/uci/uciTestSupport.h"
 

@@ -13,11 +13,10 @@
 #include "game/setup.h"
 #include "search/bench.h"
 #include "search/hashTables.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/searchThread.h"
 #include "tests/board/boardTestSupport.h"
-#include "uci/uciInternal.h"
+#include "uci/uciPosition.h"
+#include "uci/uciText.h"
 
 namespace {
 
@@ -113,8 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Uci, UciPositionStepsTable, testing::ValuesIn(stepsCase
 TEST_F(UciPositionSteps, TheLastSearchSurvivesOnlyWhenTheGameGoesOn) {
     const std::string game = "position startpos moves e2e4 e7e5 g1f3";
     sendPosition(game);
-    searchToDepth(currentPosition, 4);
-    const Move best = mainSearch.pvTable[0][0];
+    const Move best = searchToDepth(currentPosition, 4).move;
     const Move reply = expectedReply();
     ASSERT_NE(best, 0u);
     ASSERT_NE(reply, 0u);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/makeMove.h"
-#include "search/searchThread.h"
+#include "search/searchConstants.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/support/programTexts.h"
 #include "tests/uci/uciTestSupport.h"

@@ -6,13 +6,13 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/setup.h"
-#include "search/quiescence.h"
 #include "search/rootSearch.h"
-#include "search/searchThread.h"
+#include "search/searchManager.h"
 #include "system/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/xboard/xboardTestSupport.h"
 #include "xboard/commands.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -285,16 +285,18 @@ TEST_P(ForgetLastSearch, WhenThePositionIsReplaced) {
     // What a search and a ponder search leave: a best move, an expected reply, a ponder result.
     const Move expected = generatedMove(positionFrom(START_FIELDS), "g1f3");
     ASSERT_NE(expected, 0);
-    mainSearch.pvTable[0][0] = expected;
-    mainSearch.pvTable[0][1] = expected;
-    ponderDone = 1;
-    ponderMove = expected;
-    mainSearch.ponderElapsed = 50;
+    mainThread().pvTable[0][0] = expected;
+    mainThread().pvTable[0][1] = expected;
+    SearchManager& search = searchManager();
+    search.ponderDone = 1;
+    search.ponderMove = expected;
+    search.ponderElapsed = 50;
     interpret(c.command);
-    const int gone = mainSearch.pvTable[0][0] == 0 && mainSearch.pvTable[0][1] == 0 &&
-                     ponderDone == 0 && ponderMove == 0 && mainSearch.ponderElapsed == 0;
-    const int kept = mainSearch.pvTable[0][0] == expected && mainSearch.pvTable[0][1] == expected &&
-                     ponderDone == 1 && ponderMove == expected && mainSearch.ponderElapsed == 50;
+    const int gone = mainThread().pvTable[0][0] == 0 && mainThread().pvTable[0][1] == 0 &&
+                     search.ponderDone == 0 && search.ponderMove == 0 && search.ponderElapsed == 0;
+    const int kept = mainThread().pvTable[0][0] == expected &&
+                     mainThread().pvTable[0][1] == expected && search.ponderDone == 1 &&
+                     search.ponderMove == expected && search.ponderElapsed == 50;
     EXPECT_EQ(gone, c.forgets);
     EXPECT_EQ(kept, 1 - c.forgets);
     forgetLastSearch();

@@ -9,6 +9,7 @@
 #include "game/gameControl.h"
 #include "tests/support/corpusReplay.h"
 #include "tests/xboard/fuzzSession.h"
+#include "xboard/xboardState.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "system/words.h"
 #include "xboard/mainLoop.h"
 #include "xboard/thinking.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void runFuzzSession(const uint8_t* data, std::size_t size) {
     (void)ready;
 
     resetGameControl();
-    frontEnd = xboardFrontEnd;
+    resetXboardState();
     setupPosition(INITIAL_POSITION);
     setInputText(withoutDroppedWords(std::string(reinterpret_cast<const char*>(data), size)));
     while (running > 0) {

@@ -15,6 +15,7 @@
 #include "tests/book/bookTestSupport.h"
 #include "tests/support/programTexts.h"
 #include "xboard/commands.h"
+#include "xboard/xboardState.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "tests/board/boardTestSupport.h"
 #include "tests/xboard/xboardTestSupport.h"
 #include "xboard/playMove.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -158,7 +159,6 @@ TEST_F(XboardSession, UndoAfterRefusedEngineMoveReplaysOnlyPlayedMoves) {
     opponentSide = WHITE;
     testing::internal::CaptureStdout();
     playMove();
-    ++gamePly;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Errore - resettare prego");
     EXPECT_EQ(gameOver, 1);
     EXPECT_EQ(gamePly, 3);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/gameControl.h"
-#include "search/searchThread.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
 #include "tests/search/searchTestSupport.h"
 #include "xboard/thinking.h"
+#include "xboard/xboardState.h"
 
 namespace {
 
@@ -27,9 +27,10 @@ protected:
         currentPosition = savedPosition;
         SearchTest::TearDown();
     }
-    // Fills row 0 of mainSearch.pvTable with the moves, each generated in the position the one
+    // The report's root and its variation: the moves, each generated in the position the one
     // before left.
-    static void setLine(Position position, const std::string& moves) {
+    void setLine(Position position, const std::string& moves) {
+        report.root = position;
         int i = 0;
         size_t start = 0;
         while (start < moves.size()) {
@@ -38,18 +39,23 @@ protected:
             std::string text = moves.substr(start, end - start);
             Move move = generatedMove(position, text);
             ASSERT_NE(move, 0u) << text;
-            mainSearch.pvTable[0][i++] = move;
+            report.pv[i++] = move;
             playMoves(position, text);
             start = end + 1;
         }
-        mainSearch.pvTable[0][i] = 0;
+        report.pv[i] = 0;
     }
-    static std::string print(int score, int64_t nodes, int iteration) {
+    std::string print(int score, int64_t nodes, int iteration) {
+        report.score = score;
+        report.start = readClock();
+        report.nodes = nodes;
+        report.depth = iteration;
         testing::internal::CaptureStdout();
-        printThinking(score, readClock(), nodes, iteration);
+        printThinking(report);
         return testing::internal::GetCapturedStdout();
     }
     Position savedPosition{};
+    SearchResult report;
 };
 
 // Everything but the time field, which depends on the clock.
@@ -97,7 +103,12 @@ TEST_F(Thinking, FailMarksReplaceTheLine) {
     setLine(currentPosition, "e2e4");
     for (int bound : {1, -1}) {
         testing::internal::CaptureStdout();
-        xboardFrontEnd.thinking({30, readClock(), 100, 6, bound});
+        report.score = 30;
+        report.start = readClock();
+        report.nodes = 100;
+        report.depth = 6;
+        report.bound = bound;
+        xboardFrontEnd.thinking(report);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), bound > 0 ? "++\n" : "--\n");
     }
 }
@@ -119,9 +130,9 @@ TEST_F(Thinking, LineEndsBeforeAMoveOfAnotherPosition) {
     currentPosition = positionFrom(START_FIELDS);
     setLine(currentPosition, "e2e4 e7e5");
     // A leftover white move where black is to move, then a legal-looking one after it
-    mainSearch.pvTable[0][1] = generatedMove(positionFrom(START_FIELDS), "d2d4");
-    mainSearch.pvTable[0][2] = generatedMove(positionFrom(START_FIELDS), "g1f3");
-    mainSearch.pvTable[0][3] = 0;
+    report.pv[1] = generatedMove(positionFrom(START_FIELDS), "d2d4");
+    report.pv[2] = generatedMove(positionFrom(START_FIELDS), "g1f3");
+    report.pv[3] = 0;
     std::string output = print(10, 1, 3);
     EXPECT_TRUE(endsWith(output, "     1   1. e4\n")) << output;
 }
@@ -129,11 +140,10 @@ TEST_F(Thinking, LineEndsBeforeAMoveOfAnotherPosition) {
 TEST_F(Thinking, PonderLineStartsAfterThePredictedMove) {
     currentPosition = positionFrom(START_FIELDS);
     playMoves(currentPosition, "e2e4");
+    // A ponder search's root: the position after the reply it expects
     Position root = currentPosition;
-    ponderMove = generatedMove(root, "e7e5");
     playMoves(root, "e7e5");
     setLine(root, "g1f3 b8c6");
-    pondering = 1;
     std::string output = print(10, 1, 3);
     EXPECT_TRUE(endsWith(output, "     1   1. Nf3 Nc6\n")) << output;
 }
@@ -155,6 +165,7 @@ TEST_F(Thinking, VariationStopsAtFortyTwoPlaces) {
 // interface, a ponder search or an analysis; the engine's own move in console play runs on.
 TEST(InputPending, ConsolePlayIsNeverInterrupted) {
     resetGameControl();
+    resetXboardState();
     setInputText("e2e4\n");
     EXPECT_EQ(inputPending(), 0);
     pondering = 1;
@@ -166,5 +177,6 @@ TEST(InputPending, ConsolePlayIsNeverInterrupted) {
     xboardMode = 1;
     EXPECT_NE(inputPending(), 0);
     resetGameControl();
+    resetXboardState();
     useStandardInput();
 }

@@ -7,10 +7,11 @@
 #include "xboard/commands.h"
 #include "xboard/mainLoop.h"
 #include "xboard/thinking.h"
+#include "xboard/xboardState.h"
 
 void XboardSession::SetUp() {
     resetGameControl();
-    frontEnd = xboardFrontEnd;
+    resetXboardState();
     setInputText("");
     ASSERT_EQ(setupPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 'w', "KQkq", "-"), 1);
 }

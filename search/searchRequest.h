@@ -1,0 +1,122 @@
+// The seam between the search and the front ends that drive it (the xboard/console game control,
+// UCI, the benchmark): a front end fills one SearchRequest, rootSearch (search/rootSearch.h)
+// answers with one SearchResult, and meanwhile reports through the request's FrontEnd, which
+// receives the same record as it grows. Nothing else crosses: the search reads no front end's
+// state and a front end writes none of the search's.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "board/position.h"
+#include "search/searchConstants.h"
+
+// The engine's clock as the search's time rules read it.
+struct SearchClock {
+    float timeLeft = UNLIMITED_CLOCK;  // hundredths of a second
+    int movesToGo = 0;                 // moves before the next time control; 0 = the rest
+    double increment = 0;  // hundredths added per move; a double, so that every whole-second
+                           // increment is exact in it
+    int ponderEnabled = 0;  // thinking on the opponent's time allowed: the clock spreads less
+    int guiReserve = 0;     // an interface drives the game: the budget keeps a reserve
+};
+
+// The budget of the engine's own move in hundredths of a second, from the clock.
+int timeBudget(const SearchClock& clock);
+
+// One line of a search that reports several: a root move's score and the line it starts.
+struct PvLine {
+    int score;
+    Move moves[PV_LENGTH];  // 0-terminated
+};
+
+// What a search has found: the record a front end's callbacks receive while it runs (filled as
+// far as the search has got) and rootSearch returns at its end.
+struct SearchResult {
+    // The move to play (the line's first) and the reply the line expects; 0 when none.
+    Move move = 0;
+    Move ponder = 0;
+    // The score in evaluation units from the root side's view; bound 1 when it is a lower bound
+    // (a fail high), -1 an upper bound (a fail low), 0 exact.
+    int score = 0;
+    int bound = 0;
+    // The iteration: during the search the one being searched, at the end the last completed.
+    int depth = 0;
+    int selDepth = 0;  // the deepest ply of the current iteration, quiescence included
+    int64_t nodes = 0;  // over every thread
+    int32_t start = 0;  // clock reading when the search began (system/clock.h)
+    // A report: 1 for the lines of a completed iteration, 0 for one made within it.
+    int completed = 0;
+    // The MultiPV line the search is on, from 0; a report of a line after the first is made
+    // while the iteration's lines are searched one by one.
+    int lineIndex = 0;
+    // The principal variation, 0-terminated; at the end, of the last root move found best.
+    Move pv[PV_LENGTH] = {};
+    // The lines of the last completed iteration, best first.
+    int lineCount = 0;
+    PvLine lines[MAX_MULTI_PV] = {};
+    // The position searched: the request's root, or for a ponder search the position after the
+    // reply it expects.
+    Position root = {};
+    // The move came from an opening book; the books were asked and had none.
+    int fromBook = 0;
+    int bookMissed = 0;
+    // An iteration proved the mate the request asked for.
+    int mateProven = 0;
+};
+
+// How the search reports to its front end and learns that it must give way. Every member is set;
+// the search calls them from its own thread, between nodes, with its record as it stands.
+struct FrontEnd {
+    // A new best root move, a root move outside the window, or a completed iteration; called
+    // only when the request asks for thinking output.
+    void (*thinking)(const SearchResult& report);
+    // A ponder search starts on the reply it expects the opponent to play in position.
+    void (*ponderReply)(const Position& position, Move reply);
+    // Non-zero when the search must return at once (the front end has input waiting). The
+    // progress record holds the iteration, its selective depth, the nodes and the best root
+    // move known (0 while none).
+    int (*stopRequested)(const SearchResult& progress);
+    // Asked instead of stopRequested during the first iteration of a search outside pondering,
+    // which otherwise runs to its end so that there is a move to play. A front end that can
+    // answer input without stopping the search looks at it here too; one that returns non-zero
+    // must itself make sure that a move is known by then (progress.move not 0).
+    int (*stopRequestedInFirstIteration)(const SearchResult& progress);
+    // A root move is about to be searched, the number-th of its root call (from 1).
+    void (*rootMove)(const SearchResult& progress, Move move, int number);
+};
+
+// The front end that reports nothing and never stops a search (tools, tests).
+extern const FrontEnd silentFrontEnd;
+
+// Everything a search is asked: where, for how long, with which limits and how it reports.
+struct SearchRequest {
+    Position root = {};
+    // The repetition history: entry p is the key of the position in which the move of ply p is
+    // made, from the game's start up to the root's entry, which is entry ply.
+    std::span<const HashKey> history;
+    int ply = 0;  // the root's ply in history
+    SearchClock clock;
+    int budget = UNLIMITED_BUDGET;  // hundredths this search may use; the root may double it
+    // Limits; 0 = none. depth is the last iteration; nodes a count over all threads; mate ends
+    // the search once an iteration proves a mate in that many moves or fewer.
+    int depth = 0;
+    int64_t nodes = 0;
+    int mate = 0;
+    int multiPv = 1;                // 1..MAX_MULTI_PV root lines reported each iteration
+    std::vector<Move> searchMoves;  // the root moves the search may choose; empty = all
+    // A ponder search: of the position after the reply the last search expected (or the book
+    // gives), under no time limit, until the front end stops it.
+    int ponder = 0;
+    int analyse = 0;  // a search that only the front end can stop
+    // 1: the search starts from the first iteration even where the root continues the last
+    // search's line (whose moves still come first through the table); 0: it starts deeper there.
+    int freshIterations = 0;
+    // The opening books may answer (and a ponder search take the reply to expect from them).
+    int useBook = 0;
+    int postThinking = 0;  // thinking output on
+    // A found mate ends the deepening from the third iteration on (off: it goes on to the limit).
+    int stopAtMate = 1;
+    const FrontEnd* frontEnd = &silentFrontEnd;
+};

@@ -1,0 +1,39 @@
+// The UCI front end's words: lines split into words, the commands among them, numbers, moves in
+// coordinate notation, and lines to the GUI.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+
+using Words = std::vector<std::string>;
+
+// Lines longer than this are cut; a "position" command whose line was cut is refused.
+constexpr std::size_t MAX_UCI_LINE = 100000;
+
+Words splitWords(const std::string& line);
+// Index of the line's command: the first word that is one. Words before it are ignored, as the
+// protocol asks; words.size() when there is none.
+std::size_t commandIndex(const Words& words);
+// An unsigned decimal number of digits only; 0 (value unchanged) for anything else or a value
+// above limit.
+int readDecimal(const std::string& word, long long limit, long long& value);
+// The words from first to last (excluded) joined by single blanks.
+std::string joinedWords(const Words& words, std::size_t first, std::size_t last);
+
+// One line to the GUI, flushed at once.
+void sendLine(const std::string& line);
+// "info string " and the text: how the engine tells the GUI's user something.
+void infoString(const std::string& text);
+
+// The legal move of the position that the coordinate text names exactly, or 0.
+Move findUciMove(const Position& position, const std::string& text);
+// The legal move a GUI means by the text, or 0: coordinates as findUciMove reads them, also with
+// the promotion letter in upper case (e7e8Q), and a king taking its own rook (e1h1) as castling
+// on that side, as GUIs that speak of Chess960 write it.
+Move readUciMove(const Position& position, const std::string& text);
+
+// "debug on" or "debug off" into debugMode; first is the index of the word after "debug".
+void debugCommand(const Words& words, std::size_t first, int& debugMode);
