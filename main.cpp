@@ -8,10 +8,10 @@
 #include "board/notation.h"
 #include "game/config.h"
 #include "game/gameControl.h"
+#include "game/settings.h"
 #include "game/setup.h"
 #include "search/bench.h"
 #include "search/hashTables.h"
-#include "search/searchThreads.h"
 #include "system/programFiles.h"
 #include "system/randomSeed.h"
 #include "uci/uci.h"
@@ -40,24 +40,25 @@ int hashArgument(const char* text, int& megabytes) {
     return 1;
 }
 
+// "hash N" and "threads N" as the settings file's TABELLA_HASH and THREADS: a size out of range
+// is ignored, a thread count above the most is the most.
 void readCommandLine(int argc, char** argv) {
     int megabytes = 0;
+    const Setting& hash = *settingOfFileKey("TABELLA_HASH");
     if (argc > 1) {
         if (xboardArgument(argc, argv)) xboardMode = 1;
         // "hash" as the last argument has no size after it and is ignored.
         if (std::strcmp(argv[1], "hash") == 0 && argc > 2 && hashArgument(argv[2], megabytes))
-            setHashSize(megabytes);
+            applySetting(hash, megabytes);
     }
     if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 &&
         hashArgument(argv[3], megabytes))
-        setHashSize(megabytes);
-    // "threads N" anywhere after the program's name: the search's threads, 1 to 256 (more are
-    // 256); a count that is no number above 0 is ignored.
+        applySetting(hash, megabytes);
+    // "threads N" anywhere after the program's name; a count that is no number is ignored.
     for (int i = 1; i + 1 < argc; ++i) {
         int threads = 0;
-        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], threads) &&
-            threads > 0)
-            setSearchThreads(threads);
+        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], threads))
+            applySetting(*settingOfFileKey("THREADS"), threads);
     }
 }
 

@@ -252,19 +252,6 @@ MateResult mateStatus(const Position& position) {
     return isInCheck(position, position.sideToMove) ? CHECKMATE : STALEMATE;
 }
 
-void sortMoves(ScoredMove* first, ScoredMove* last) {
-    if (last <= first) return;
-    for (ScoredMove* current = first + 1; current <= last; ++current) {
-        ScoredMove taken = *current;
-        ScoredMove* slot = current;
-        while (slot > first && (slot - 1)->score < taken.score) {
-            *slot = *(slot - 1);
-            --slot;
-        }
-        *slot = taken;
-    }
-}
-
 int positionIsConsistent(const Position& position, HashKey mixedIn) {
     if (position.sideToMove != WHITE && position.sideToMove != BLACK) return 0;
     if (position.castleRights < 0 || position.castleRights > ALL_CASTLE_RIGHTS) return 0;

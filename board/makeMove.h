@@ -32,8 +32,6 @@ int makeLegalMove(Position& position, Move move);
 // played: being generated alone lets a pinned piece or a king walking into check through.
 int isLegalMove(const Position& position, Move move);
 MateResult mateStatus(const Position& position);
-// Stable insertion sort into descending score of the run first..last, both inclusive.
-void sortMoves(ScoredMove* first, ScoredMove* last);
 
 // 1 when the record's invariants hold: one king a side first in its list, lists matching the
 // board, counts, material, the pawn key and the check flag as derivePosition and isInCheck would

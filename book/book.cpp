@@ -94,6 +94,19 @@ int scoreBookMoves(const Position& position, std::FILE* book, MoveList& list, in
     return bookMoves;
 }
 
+void sortMoves(ScoredMove* first, ScoredMove* last) {
+    if (last <= first) return;
+    for (ScoredMove* current = first + 1; current <= last; ++current) {
+        ScoredMove taken = *current;
+        ScoredMove* slot = current;
+        while (slot > first && (slot - 1)->score < taken.score) {
+            *slot = *(slot - 1);
+            --slot;
+        }
+        *slot = taken;
+    }
+}
+
 Move chooseBookMove(const MoveList& list, int bookMoves, int64_t total, float r) {
     if (bookMoves <= 0 || total <= 0) return 0;
     int64_t sum = 0;

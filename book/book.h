@@ -33,6 +33,8 @@ int compareBookKeys(HashKey a, HashKey b);
 // The weight of the key in an open book of recordCount records (binary search, read straight
 // from the file), or 0 when the key is not there or the file cannot be read.
 int32_t lookupBookKey(std::FILE* book, int64_t recordCount, HashKey key);
+// Stable insertion sort into descending score of the run first..last, both inclusive.
+void sortMoves(ScoredMove* first, ScoredMove* last);
 // Scores every generated move of the position by the book weight of the position it leads to
 // (0 for none or an illegal move) and sorts the list by descending weight, stable. Returns the
 // number of book moves, which stand first in the list; total receives the sum of their weights.

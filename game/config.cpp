@@ -5,11 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "book/book.h"
-#include "eval/evaluate.h"
 #include "game/gameControl.h"
-#include "search/hashTables.h"
-#include "search/searchThreads.h"
+#include "game/settings.h"
 #include "system/programFiles.h"
 #include "system/words.h"
 
@@ -80,38 +77,25 @@ void readSettings(std::FILE* file) {
             skipRestOfLine(file);
             continue;
         }
-        if (std::strcmp(word, "STILE") == 0 && !readFileInteger(file, playingStyle)) return;
-        if (playingStyle < 1 || playingStyle > 2) playingStyle = settingsDefaults.style;
-        // Book names are cut to their buffers, never overrun.
-        if (std::strcmp(word, "BOOK_Start") == 0 &&
-            !readFileWord(file, startBookName, sizeof startBookName))
-            return;
-        if (std::strcmp(word, "BOOK_Elite") == 0 &&
-            !readFileWord(file, eliteBookName, sizeof eliteBookName))
-            return;
-        if (std::strcmp(word, "TABELLA_HASH") == 0) {
-            int megabytes;
-            if (!readFileInteger(file, megabytes)) return;
-            setHashSize(megabytes);
+        const Setting* setting = settingOfFileKey(word);
+        if (setting == nullptr) {
+            skipRestOfLine(file);
             continue;
         }
-        if (std::strcmp(word, "THREADS") == 0) {
-            int threads;
-            if (!readFileInteger(file, threads)) return;
-            if (threads > 0) setSearchThreads(threads);
-            continue;
+        // A value that cannot be read ends the reading; book names are cut to their buffers,
+        // never overrun.
+        if (setting->kind == SettingKind::FILE_NAME) {
+            if (!readFileWord(file, setting->text, int(setting->room))) return;
+        } else {
+            int value;
+            if (!readFileInteger(file, value)) return;
+            applySetting(*setting, value);
         }
-        skipRestOfLine(file);
+        if (setting->fileSkipsRest) skipRestOfLine(file);
     }
 }
 
 }  // namespace
-
-void resetSettings() {
-    playingStyle = settingsDefaults.style;
-    std::snprintf(startBookName, sizeof startBookName, "%s", settingsDefaults.startBook);
-    std::snprintf(eliteBookName, sizeof eliteBookName, "%s", settingsDefaults.eliteBook);
-}
 
 void readConfiguration() {
     std::FILE* file = openBesideProgram("Falconte.cfg", "r");

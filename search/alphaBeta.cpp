@@ -50,6 +50,14 @@ int SearchThread::isPvNode(int alpha, int beta, int ply) const {
            beta >= std::min(-rootAlpha, MATE_THRESHOLD);
 }
 
+int SearchThread::mustStop() {
+    if (nodesSinceCheck <= checkInterval) return 0;
+    if (observer != nullptr) return observer->limitReached(*this);
+    nodesSinceCheck = 0;
+    publishedNodes.store(nodeCount, std::memory_order_relaxed);
+    return stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed);
+}
+
 int SearchThread::rootMoveExcluded(Move move) const {
     for (int i = 0; i < excludedRootMoveCount; ++i)
         if (excludedRootMoves[i] == move) return 1;
@@ -243,7 +251,7 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         copyPosition(child, position);
         if (!makeMove(child, move)) continue;
         if (ply == 0 && observer != nullptr)
-            observer->rootMoveStarted(*this, move, ++rootMovesSearched);
+            observer->rootMoveStart(*this, move, ++rootMovesSearched);
 
         int d = extendedDepth(depth, ply, move, list.count, threat);
 
@@ -282,9 +290,9 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
         // The root's first move: more time when it falls, and a fail low returns at once so
         // that the root search can widen the window
         if (ply == 0 && firstMove && iterationDepth >= ROOT_WATCH_ITERATION) {
-            if (observer != nullptr) observer->firstRootMoveScored(*this, score);
+            if (observer != nullptr) observer->firstRootMoveScore(*this, score);
             if (score <= alpha) {
-                if (observer != nullptr) observer->rootScored(*this, score, -1);
+                if (observer != nullptr) observer->rootScore(*this, score, -1);
                 return score;
             }
         }
@@ -295,7 +303,7 @@ int SearchThread::alphaBetaSearch(int alpha, int beta, int depth, int ply) {
             alpha = score;
             bestMove = move;
             setPvRow(ply, move);
-            if (ply == 0 && observer != nullptr) observer->rootScored(*this, score, score >= beta);
+            if (ply == 0 && observer != nullptr) observer->rootScore(*this, score, score >= beta);
             if (score >= beta && !(moveFlags(move) & MOVE_CAPTURE))
                 updateKillersAndHistory(position, move, d);
         }

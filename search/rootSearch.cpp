@@ -18,21 +18,6 @@ namespace {
 constexpr int MATE_STOP_ITERATION = 3;  // a mate found ends the iterations from this one on
 constexpr int MAX_SEARCH_AGE = 100;     // the age starts again from 1 beyond this
 
-// The time of a falling search may be doubled up to four budgets, never beyond a sixth of the
-// clock; below SHORT_CLOCK hundredths a search starts from the first iteration and looks at the
-// clock more often; a deep first iteration gives way after a third of the clock.
-constexpr float MAX_TIME_FACTOR = 4.0f;
-constexpr float MAX_TIME_CLOCK_DIVISOR = 6.0f;
-constexpr int SHORT_CLOCK = 500;
-constexpr float EMERGENCY_CLOCK_DIVISOR = 3.0f;
-// The root's first move falling by the margin, once a quarter of the time has passed, earns more
-// time (a ponder search may ask at most MAX_PONDER_EXTENSIONS times).
-constexpr int FALLING_SCORE_MARGIN = 30;
-constexpr int FALLING_TIME_DIVISOR = 4;
-constexpr int MAX_PONDER_EXTENSIONS = 2;
-
-SearchManager manager;
-
 // Every move of the line goes into the table, so that the next iteration finds the line first at
 // each of its nodes.
 void plantPrincipalVariation(Position position, const Move* line) {
@@ -69,9 +54,7 @@ int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRE
 
 }  // namespace
 
-SearchManager& searchManager() { return manager; }
-
-SearchResult rootSearch(const SearchRequest& request) { return manager.search(request); }
+SearchResult rootSearch(const SearchRequest& request) { return searchManager().search(request); }
 
 SearchResult SearchManager::search(const SearchRequest& asked) {
     setUp(asked);
@@ -187,26 +170,6 @@ SearchManager::Reuse SearchManager::reuseFinishedPonder(const Position& position
     ponderDone = 0;
     ponderElapsed = 0;
     return reuse;
-}
-
-void SearchManager::setBudget() {
-    const SearchClock& clock = request.clock;
-    maxTime = int(
-        std::min(float(request.budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (!request.analyse) {
-        if (maxTime < allottedTime) allottedTime = maxTime;
-        if (clock.timeLeft < SHORT_CLOCK) {
-            main.startIteration = 1;
-            main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
-        }
-    }
-    // However long the first iteration would take
-    emergencyTime = request.analyse || request.ponder
-                        ? 0
-                        : std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    searchStart = readClock();
-    report.start = searchStart;
-    lastDepth = 1;
 }
 
 // The iterations. With several lines, line k is searched with the best moves of lines 1..k-1 left
@@ -344,90 +307,7 @@ SearchResult SearchManager::finish() {
     return report;
 }
 
-int64_t SearchManager::nodes() const { return main.nodeCount + helperNodes(); }
-
-void SearchManager::fillProgress() {
-    const SearchThread& t = main;
-    report.depth = t.iterationDepth;
-    report.selDepth = t.selDepth;
-    report.nodes = nodes();
-    report.move = t.pvTable[0][0];
-    report.ponder = t.pvTable[0][1];
-    report.lineIndex = t.excludedRootMoveCount;
-}
-
-// The front end's poll, and the node limit, which like the front end's stop waits for a root
-// move to be known.
-int SearchManager::frontEndStop(int firstIteration) {
-    fillProgress();
-    int stop = firstIteration ? request.frontEnd->stopRequestedInFirstIteration(report)
-                              : request.frontEnd->stopRequested(report);
-    if (request.nodes > 0 && report.nodes >= request.nodes &&
-        (main.iterationDepth > 1 || main.pvTable[0][0] != 0))
-        stop = 1;
-    return stop;
-}
-
-// A mate in at most the moves the request asked for, for the side to move.
-int SearchManager::provesAskedMate(int score) const {
-    return request.mate > 0 && score > MATE_THRESHOLD &&
-           MATE_SCORE - score <= 2 * int64_t(request.mate) - 1;
-}
-
-int SearchManager::mustStop(SearchThread& t) {
-    int32_t elapsed = clockElapsed(searchStart, readClock());
-    // The first iteration of a search completes, except while pondering; deliberately, a deep
-    // first iteration (one that reuses an earlier search) not past the emergency time. The front
-    // end's first-iteration poll is for one that can answer input without stopping the search.
-    if (t.iterationDepth == t.startIteration && !request.ponder) {
-        t.nodesSinceCheck = 0;
-        if (emergencyTime > 0 && t.startIteration > 1 && elapsed >= emergencyTime) return 1;
-        return frontEndStop(1);
-    }
-    if (elapsed >= allottedTime && !request.ponder) return 1;
-    if (frontEndStop(0)) return 1;
-    t.nodesSinceCheck = 0;
-    return 0;
-}
-
-// The root's first move came back worse: more time while it is still affordable.
-void SearchManager::firstRootMoveScored(SearchThread& t, int score) {
-    if (allottedTime >= maxTime || score > t.prevScore - FALLING_SCORE_MARGIN) return;
-    int32_t elapsed = clockElapsed(searchStart, readClock());
-    if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
-    if (!request.ponder)
-        allottedTime *= 2;
-    else if (ponderExtension < MAX_PONDER_EXTENSIONS)
-        ++ponderExtension;
-}
-
-void SearchManager::rootScored(SearchThread& t, int score, int bound) {
-    if (!request.postThinking) return;
-    fillProgress();
-    report.depth = t.iterationDepth;
-    report.score = score;
-    report.bound = bound;
-    copyLine(report.pv, t.pvTable[0]);
-    request.frontEnd->thinking(report);
-}
-
-void SearchManager::rootMoveStarted(SearchThread& t, Move move, int number) {
-    report.depth = t.iterationDepth;
-    request.frontEnd->rootMove(report, move, number);
-}
-
-void SearchManager::startClock(const SearchClock& clock, int budget) {
-    // The limits a fresh search of the engine's own move gets, counted from now.
-    allottedTime = budget;
-    maxTime =
-        int(std::min(float(budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (maxTime < allottedTime) allottedTime = maxTime;
-    if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
-    emergencyTime = std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    searchStart = readClock();
-}
-
-void SearchManager::reset() {
+void SearchManager::backToStartUp() {
     main.reset();
     ponderDone = 0;
     ponderElapsed = 0;
@@ -440,29 +320,35 @@ void SearchManager::reset() {
 }
 
 void forgetLastSearch() {
+    SearchManager& manager = searchManager();
     std::fill(manager.main.pvTable[0], manager.main.pvTable[0] + PV_LENGTH, Move(0));
     manager.ponderDone = 0;
     manager.ponderMove = 0;
     manager.ponderElapsed = 0;
 }
 
-Move expectedReply() { return manager.main.pvTable[0][1]; }
+Move expectedReply() { return mainThread().pvTable[0][1]; }
 
-PonderOutcome lastPonderSearch() { return {manager.ponderDone, manager.ponderMove}; }
+PonderOutcome lastPonderSearch() {
+    const SearchManager& manager = searchManager();
+    return {manager.ponderDone, manager.ponderMove};
+}
 
-void setPonderDone(int done) { manager.ponderDone = done; }
+void setPonderDone(int done) { searchManager().ponderDone = done; }
 
 void resetSearchState() {
     clearHashTables();
     searchAge = 0;
-    manager.reset();
+    searchManager().backToStartUp();
     resetHelpers();
 }
 
-void searchUnderClock(const SearchClock& clock, int budget) { manager.startClock(clock, budget); }
+void searchUnderClock(const SearchClock& clock, int budget) {
+    searchManager().startClock(clock, budget);
+}
 
-int64_t searchedNodes() { return manager.nodes(); }
+int64_t searchedNodes() { return searchManager().nodes(); }
 
 int64_t searchedNodesOf(int thread) {
-    return thread == 0 ? manager.main.nodeCount : helperNodesOf(thread);
+    return thread == 0 ? mainThread().nodeCount : helperNodesOf(thread);
 }

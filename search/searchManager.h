@@ -9,9 +9,9 @@
 #include "search/searchRequest.h"
 #include "search/searchThread.h"
 
-class SearchManager final : public RootObserver {
+class SearchManager {
 public:
-    SearchManager() { main.observer = this; }
+    SearchManager();
     SearchManager(const SearchManager&) = delete;
     SearchManager& operator=(const SearchManager&) = delete;
 
@@ -45,17 +45,17 @@ public:
     PvLine found[MAX_MULTI_PV] = {};
 
     // Back to the state of a search manager that has never searched (the worker too).
-    void reset();
+    void backToStartUp();
     // Time limits as a fresh search of the engine's own move gets them for the budget, from now.
     void startClock(const SearchClock& clock, int budget);
     // The nodes of the running or last search over every thread.
     int64_t nodes() const;
 
-    // RootObserver
-    int mustStop(SearchThread& thread) override;
-    void firstRootMoveScored(SearchThread& thread, int score) override;
-    void rootScored(SearchThread& thread, int score, int bound) override;
-    void rootMoveStarted(SearchThread& thread, Move move, int number) override;
+    // What the main thread's worker tells it (its RootObserver).
+    int checkLimits(SearchThread& thread);
+    void firstMoveScored(SearchThread& thread, int score);
+    void reportRoot(SearchThread& thread, int score, int bound);
+    void announceRootMove(SearchThread& thread, Move move, int number);
 
 private:
     enum class Reuse { NONE, CONTINUE, PLAY };

@@ -16,8 +16,8 @@
 struct SearchClock {
     float timeLeft = UNLIMITED_CLOCK;  // hundredths of a second
     int movesToGo = 0;                 // moves before the next time control; 0 = the rest
-    double increment = 0;  // hundredths added per move; a double, so that every whole-second
-                           // increment is exact in it
+    double increment = 0;   // hundredths added per move; a double, so that every whole-second
+                            // increment is exact in it
     int ponderEnabled = 0;  // thinking on the opponent's time allowed: the clock spreads less
     int guiReserve = 0;     // an interface drives the game: the budget keeps a reserve
 };
@@ -43,7 +43,7 @@ struct SearchResult {
     int bound = 0;
     // The iteration: during the search the one being searched, at the end the last completed.
     int depth = 0;
-    int selDepth = 0;  // the deepest ply of the current iteration, quiescence included
+    int selDepth = 0;   // the deepest ply of the current iteration, quiescence included
     int64_t nodes = 0;  // over every thread
     int32_t start = 0;  // clock reading when the search began (system/clock.h)
     // A report: 1 for the lines of a completed iteration, 0 for one made within it.

@@ -18,28 +18,25 @@
 
 struct SearchThread;
 
-// What the main thread's worker tells the one that manages its search, and asks it.
-class RootObserver {
-public:
+// What the main thread's worker tells the one that manages its search, and asks it. Every member
+// is set; a helper has none and only looks at its stop flag.
+struct RootObserver {
     // Called every checkInterval moves: non-zero when the search must unwind (time is up, or the
     // front end wants the thread).
-    virtual int mustStop(SearchThread& thread) = 0;
+    int (*limitReached)(SearchThread& thread);
     // The root's first move came back with score in an iteration that watches it.
-    virtual void firstRootMoveScored(SearchThread& thread, int score) = 0;
+    void (*firstRootMoveScore)(SearchThread& thread, int score);
     // A new best root move (bound 0), a fail high of one (1) or a fail low of the first (-1).
-    virtual void rootScored(SearchThread& thread, int score, int bound) = 0;
+    void (*rootScore)(SearchThread& thread, int score, int bound);
     // A root move is about to be searched, the number-th of its root call.
-    virtual void rootMoveStarted(SearchThread& thread, Move move, int number) = 0;
-
-protected:
-    ~RootObserver() = default;
+    void (*rootMoveStart)(SearchThread& thread, Move move, int number);
 };
 
 struct SearchThread {
     // 0 for the main thread; a helper's number from 1.
     int threadIndex = 0;
     // The main thread's manager; none for a helper, which only looks at stopFlag.
-    RootObserver* observer = nullptr;
+    const RootObserver* observer = nullptr;
     // A helper gives way once this is non-zero (set by the thread pool).
     const std::atomic<int>* stopFlag = nullptr;
 
@@ -117,17 +114,10 @@ struct SearchThread {
     // Back to the state of a thread that has never searched.
     void reset();
 
+private:
     // Time is up or the interface wrote something: the whole search unwinds. Looked at between
     // nodes; only every checkInterval moves does it cost more than a comparison.
-    int mustStop() {
-        if (nodesSinceCheck <= checkInterval) return 0;
-        if (observer != nullptr) return observer->mustStop(*this);
-        nodesSinceCheck = 0;
-        publishedNodes.store(nodeCount, std::memory_order_relaxed);
-        return stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed);
-    }
-
-private:
+    int mustStop();
     int rootMoveExcluded(Move move) const;
     void updateKillersAndHistory(const Position& position, Move move, int depth);
     int isPvNode(int alpha, int beta, int ply) const;

@@ -3,17 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "book/book.h"
-#include "eval/evaluate.h"
-#include "game/config.h"
 #include "game/gameControl.h"
+#include "game/settings.h"
 #include "search/hashTables.h"
 #include "search/searchConstants.h"
-#include "search/searchThreads.h"
 
 namespace {
-
-constexpr std::size_t BOOK_NAME_ROOM = sizeof startBookName - 1;
 
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -53,35 +48,52 @@ int readSpin(const std::string& name, const std::string& value, long long low, l
 }
 
 // A book file name; the GUIs' "<empty>" is the empty name, which names no book.
-void setBookName(const std::string& name, const std::string& value, char* bookName) {
-    std::string file = value == "<empty>" ? "" : value;
-    if (file.size() > BOOK_NAME_ROOM) {
-        infoString("nome troppo lungo per " + name + " (al massimo " +
-                   std::to_string(BOOK_NAME_ROOM) + " caratteri)");
+void setFileName(const Setting& setting, const std::string& value) {
+    const std::string file = value == "<empty>" ? "" : value;
+    const std::size_t room = setting.room - 1;
+    if (file.size() > room) {
+        infoString(std::string("nome troppo lungo per ") + setting.optionName + " (al massimo " +
+                   std::to_string(room) + " caratteri)");
         return;
     }
-    std::memcpy(bookName, file.c_str(), file.size() + 1);
+    std::memcpy(setting.text, file.c_str(), file.size() + 1);
+}
+
+void setNumber(const Setting& setting, const std::string& value) {
+    long long number = 0;
+    if (!readSpin(setting.optionName, value, setting.low, setting.high, number)) return;
+    // A failed allocation keeps the tables in use.
+    if (!setting.apply(int(number)))
+        infoString(std::string("memoria insufficiente per ") + setting.optionName + " " + value +
+                   ": restano " + std::to_string(setting.current()) + " MB");
+}
+
+// "option name <name> type spin|string ...", its current value as the default.
+void printSetting(const char* name) {
+    const Setting& setting = *settingOfOption(name);
+    if (setting.kind == SettingKind::FILE_NAME) {
+        sendLine(std::string("option name ") + setting.optionName + " type string default " +
+                 (setting.text[0] != '\0' ? setting.text : "<empty>"));
+        return;
+    }
+    sendLine(std::string("option name ") + setting.optionName + " type spin default " +
+             std::to_string(setting.current()) + " min " + std::to_string(setting.low) + " max " +
+             std::to_string(setting.high));
 }
 
 }  // namespace
 
 void printOptions(const UciOptions& options) {
-    auto stringDefault = [](const char* text) {
-        return std::string(text[0] != '\0' ? text : "<empty>");
-    };
-    sendLine("option name Hash type spin default " + std::to_string(hashMegabytes) + " min 1 max " +
-             std::to_string(MAX_HASH_MEGABYTES));
-    sendLine("option name Threads type spin default " + std::to_string(searchThreadCount()) +
-             " min 1 max " + std::to_string(MAX_SEARCH_THREADS));
+    printSetting("Hash");
+    printSetting("Threads");
     sendLine("option name Ponder type check default " + checkText(options.ponder));
     sendLine("option name OwnBook type check default " + checkText(options.ownBook));
     sendLine("option name MultiPV type spin default " + std::to_string(options.multiPv) +
              " min 1 max " + std::to_string(MAX_MULTI_PV));
     sendLine("option name UCI_AnalyseMode type check default " + checkText(options.analyseMode));
-    sendLine("option name Style type spin default " + std::to_string(playingStyle) +
-             " min 1 max 2");
-    sendLine("option name BookStart type string default " + stringDefault(startBookName));
-    sendLine("option name BookElite type string default " + stringDefault(eliteBookName));
+    printSetting("Style");
+    printSetting("BookStart");
+    printSetting("BookElite");
     sendLine("option name Clear Hash type button");
 }
 
@@ -102,10 +114,10 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         clearHashTables();
         return;
     }
-    const char* const known[] = {"hash",  "threads",   "ponder",    "multipv", "uci_analysemode",
-                                 "style", "bookstart", "bookelite", "ownbook"};
-    int isKnown = 0;
-    for (const char* option : known) isKnown |= key == option;
+    const char* const sessionOptions[] = {"ponder", "multipv", "uci_analysemode", "ownbook"};
+    const Setting* setting = settingOfOption(name);
+    int isKnown = setting != nullptr;
+    for (const char* option : sessionOptions) isKnown |= key == option;
     if (!isKnown) {
         infoString("opzione sconosciuta: \"" + name + "\"");
         return;
@@ -115,18 +127,16 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         return;
     }
 
+    if (setting != nullptr) {
+        if (setting->kind == SettingKind::FILE_NAME)
+            setFileName(*setting, value);
+        else
+            setNumber(*setting, value);
+        return;
+    }
     long long number = 0;
     int flag = 0;
-    if (key == "hash") {
-        if (!readSpin("Hash", value, 1, MAX_HASH_MEGABYTES, number)) return;
-        // A failed allocation keeps the tables in use.
-        if (!setHashSize(int(number)))
-            infoString("memoria insufficiente per Hash " + value + ": restano " +
-                       std::to_string(hashMegabytes) + " MB");
-    } else if (key == "threads") {
-        if (!readSpin("Threads", value, 1, MAX_SEARCH_THREADS, number)) return;
-        setSearchThreads(int(number));
-    } else if (key == "ponder") {
+    if (key == "ponder") {
         if (!readCheck("Ponder", value, flag)) return;
         options.ponder = flag;
     } else if (key == "ownbook") {
@@ -137,16 +147,9 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
     } else if (key == "multipv") {
         if (!readSpin("MultiPV", value, 1, MAX_MULTI_PV, number)) return;
         options.multiPv = int(number);
-    } else if (key == "uci_analysemode") {
+    } else {
         if (!readCheck("UCI_AnalyseMode", value, flag)) return;
         options.analyseMode = flag;
-    } else if (key == "style") {
-        if (!readSpin("Style", value, 1, 2, number)) return;
-        playingStyle = int(number);
-    } else if (key == "bookstart") {
-        setBookName("BookStart", value, startBookName);
-    } else {
-        setBookName("BookElite", value, eliteBookName);
     }
 }
 

@@ -362,4 +362,39 @@ TEST_F(ProbeBook, DamagedStartBookLeavesTheEliteBook) {
     EXPECT_EQ(moveOf(probeBook(startingPosition())), "b1c3");
 }
 
+// The book's moves by descending weight, equal weights in their generated order.
+struct SortCase {
+    const char* name;
+    std::vector<int> scores;
+    std::vector<int> expectedOrder;  // indices into the unsorted run
+};
+
+const SortCase sortCases[] = {
+    {"Descending", {1, 5, 3}, {1, 2, 0}},
+    {"EqualScoresKeepTheirOrder", {2, 7, 2, 7}, {1, 3, 0, 2}},
+    {"AlreadySorted", {9, 4, 1}, {0, 1, 2}},
+    {"Single", {3}, {0}},
+    {"NegativeScores", {-5, 0, -1}, {1, 2, 0}},
+};
+
+class SortMoves : public testing::TestWithParam<SortCase> {};
+
+TEST_P(SortMoves, StableDescending) {
+    const SortCase& c = GetParam();
+    std::vector<ScoredMove> run;
+    for (std::size_t i = 0; i < c.scores.size(); ++i) run.push_back({Move(i + 1), c.scores[i]});
+    sortMoves(&run.front(), &run.back());
+    for (std::size_t i = 0; i < run.size(); ++i)
+        EXPECT_EQ(run[i].move, Move(c.expectedOrder[i] + 1)) << "position " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, SortMoves, testing::ValuesIn(sortCases), caseName<SortCase>);
+
+TEST(SortMoves, EmptyRunStaysUnchanged) {
+    ScoredMove run[2] = {{1, 1}, {2, 9}};
+    sortMoves(&run[1], &run[0]);
+    EXPECT_EQ(run[0].move, 1u);
+    EXPECT_EQ(run[1].move, 2u);
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+#include "game/settings.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "eval/evaluate.h"
+#include "search/hashTables.h"
+#include "search/searchConstants.h"
+#include "search/searchThreads.h"
+
+namespace {
+
+constexpr int DEFAULT_STYLE = 1;
+constexpr int DEFAULT_HASH_MEGABYTES = 8;  // the tables' size at start-up
+
+int currentStyle() { return playingStyle; }
+int applyStyle(int style) {
+    playingStyle = style;
+    return 1;
+}
+int currentHash() { return hashMegabytes; }
+int currentThreads() { return searchThreadCount(); }
+int applyThreads(int count) {
+    setSearchThreads(count);
+    return 1;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
+}  // namespace
+
+const Setting settingsTable[] = {
+    {.fileKey = "TABELLA_HASH",
+     .optionName = "Hash",
+     .kind = SettingKind::NUMBER,
+     .low = 1,
+     .high = MAX_HASH_MEGABYTES,
+     .defaultValue = DEFAULT_HASH_MEGABYTES,
+     .current = currentHash,
+     .apply = setHashSize,
+     .fileRange = FileRange::KEEP,
+     .fileSkipsRest = 0,
+     .defaultText = nullptr,
+     .text = nullptr,
+     .room = 0},
+    {.fileKey = "THREADS",
+     .optionName = "Threads",
+     .kind = SettingKind::NUMBER,
+     .low = 1,
+     .high = MAX_SEARCH_THREADS,
+     .defaultValue = 1,
+     .current = currentThreads,
+     .apply = applyThreads,
+     .fileRange = FileRange::CLAMP_ABOVE,
+     .fileSkipsRest = 0,
+     .defaultText = nullptr,
+     .text = nullptr,
+     .room = 0},
+    {.fileKey = "STILE",
+     .optionName = "Style",
+     .kind = SettingKind::NUMBER,
+     .low = 1,
+     .high = 2,
+     .defaultValue = DEFAULT_STYLE,
+     .current = currentStyle,
+     .apply = applyStyle,
+     .fileRange = FileRange::USE_DEFAULT,
+     .fileSkipsRest = 1,
+     .defaultText = nullptr,
+     .text = nullptr,
+     .room = 0},
+    {.fileKey = "BOOK_Start",
+     .optionName = "BookStart",
+     .kind = SettingKind::FILE_NAME,
+     .low = 0,
+     .high = 0,
+     .defaultValue = 0,
+     .current = nullptr,
+     .apply = nullptr,
+     .fileRange = FileRange::KEEP,
+     .fileSkipsRest = 1,
+     .defaultText = "Start.obk",
+     .text = startBookName,
+     .room = sizeof startBookName},
+    {.fileKey = "BOOK_Elite",
+     .optionName = "BookElite",
+     .kind = SettingKind::FILE_NAME,
+     .low = 0,
+     .high = 0,
+     .defaultValue = 0,
+     .current = nullptr,
+     .apply = nullptr,
+     .fileRange = FileRange::KEEP,
+     .fileSkipsRest = 1,
+     .defaultText = "Elite.obk",
+     .text = eliteBookName,
+     .room = sizeof eliteBookName},
+};
+const std::size_t settingCount = sizeof settingsTable / sizeof settingsTable[0];
+
+const Setting* settingOfFileKey(const char* key) {
+    for (const Setting& setting : settingsTable)
+        if (std::strcmp(setting.fileKey, key) == 0) return &setting;
+    return nullptr;
+}
+
+const Setting* settingOfOption(const std::string& name) {
+    const std::string wanted = lowerCase(name);
+    for (const Setting& setting : settingsTable)
+        if (lowerCase(setting.optionName) == wanted) return &setting;
+    return nullptr;
+}
+
+void applySetting(const Setting& setting, int value) {
+    if (value < setting.low || value > setting.high) {
+        if (setting.fileRange == FileRange::KEEP) return;
+        if (setting.fileRange == FileRange::USE_DEFAULT) value = setting.defaultValue;
+        if (setting.fileRange == FileRange::CLAMP_ABOVE) {
+            if (value < setting.low) return;
+            value = setting.high;
+        }
+    }
+    setting.apply(value);
+}
+
+void resetSettings() {
+    playingStyle = DEFAULT_STYLE;
+    for (const Setting& setting : settingsTable)
+        if (setting.kind == SettingKind::FILE_NAME)
+            std::snprintf(setting.text, setting.room, "%s", setting.defaultText);
+}

@@ -1,0 +1,52 @@
+// The engine's settings, each once: its key in the settings file, its UCI option, its kind, range
+// and default, and how it is applied. The settings file (game/config.h), the UCI options and the
+// command line's "hash" and "threads" all read this one table.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+enum class SettingKind { NUMBER, FILE_NAME };
+
+// What a number out of range in the settings file or on the command line does: the key's default is taken, the setting
+// stays as it was, or the nearest end of the range is taken for a value above it (one below it
+// stays as it was).
+enum class FileRange { USE_DEFAULT, KEEP, CLAMP_ABOVE };
+
+struct Setting {
+    const char* fileKey;     // in the settings file
+    const char* optionName;  // the UCI option
+    SettingKind kind;
+    // A number: its range and default (the hash size's default is the tables' own start-up
+    // size), the value in use, and applying a value in range, which returns 0 when it could not
+    // be applied (memory).
+    int low;
+    int high;
+    int defaultValue;
+    int (*current)();
+    int (*apply)(int value);
+    FileRange fileRange;
+    // The settings file skips the rest of the key's line after its value.
+    int fileSkipsRest;
+    // A file name: its default and the buffer that holds it (room with the terminating 0).
+    const char* defaultText;
+    char* text;
+    std::size_t room;
+};
+
+// Every setting, in the order the UCI handshake lists them.
+extern const Setting settingsTable[];
+extern const std::size_t settingCount;
+
+// The setting of a settings-file key (exact), or of a UCI option name (in any case); null for
+// none.
+const Setting* settingOfFileKey(const char* key);
+const Setting* settingOfOption(const std::string& name);
+
+// A number for the setting as the settings file and the command line give it: applied when in
+// range, else as the setting's fileRange says.
+void applySetting(const Setting& setting, int value);
+
+// The style and the book names back to their defaults; the sizes of the tables and of the thread
+// pool, resources the program has sized, stay.
+void resetSettings();
