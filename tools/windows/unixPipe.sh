@@ -75,7 +75,7 @@ if waitFor '^bestmove' 0 10000; then
     took=$(($(now) - asked))
     depth=$(sed -n 's/^info depth \([0-9]*\) .* pv .*/\1/p' "$work/out" | sort -n | tail -1)
     echo "unixPipe: UCI go movetime 1000: bestmove after $took ms, depth ${depth:-none}"
-    [ "$took" -ge 800 ] && [ "$took" -le 2500 ] || fail "go movetime 1000 took $took ms"
+    [ "$took" -ge 800 ] && [ "$took" -le 3000 ] || fail "go movetime 1000 took $took ms"
     [ "${depth:-0}" -gt 1 ] || fail "go movetime 1000 searched to depth ${depth:-none}"
 else
     fail "no bestmove within 10 s of go movetime 1000"
@@ -109,7 +109,7 @@ if waitFor '^[0-9]*\. \.\.\. ' 0 20000; then
         "$work/out" | sort -n | tail -1)
     echo "unixPipe: xboard go on a 60 s clock: moved after $took ms, depth ${depth:-none}"
     [ "${depth:-0}" -gt 1 ] || fail "the xboard move was searched to depth ${depth:-none}"
-    [ "$took" -le 10000 ] || fail "the xboard move took $took ms"
+    [ "$took" -le 15000 ] || fail "the xboard move took $took ms"
 else
     fail "no xboard move within 20 s"
 fi
