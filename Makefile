@@ -116,5 +116,8 @@ format:
 format-check:
 	$(SOURCES) | xargs clang-format --dry-run --Werror
 
+# Every build folder, whichever target made it (build, build-asan, build-tsan, build-deb,
+# build-fuzz, build-windows, build-web, ...): all of them, and nothing else, are named build or
+# build-<something>, as .gitignore has them.
 clean:
-	rm -rf build build-asan build-deb build-fuzz $(WINDOWS_BUILD)
+	rm -rf build build-*/ $(WINDOWS_BUILD)

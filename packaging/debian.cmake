@@ -18,6 +18,10 @@ add_custom_command(OUTPUT ${compressed}
 add_custom_target(debianDocuments ALL DEPENDS ${compressed})
 install(FILES ${PROJECT_BINARY_DIR}/debian/falconte.6.gz DESTINATION share/man/man6)
 install(FILES ${PROJECT_BINARY_DIR}/debian/changelog.gz DESTINATION share/doc/falconte)
+# The user's README, as Debian's engine packages ship one: this package's places (the settings in
+# /etc/falconte, the book, xboard's engine list) rather than the developers' README. Small enough
+# to stay uncompressed.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/README DESTINATION share/doc/falconte)
 
 # The settings file is a configuration file of the package: dpkg keeps a copy the user has
 # changed on upgrade and on removal.

@@ -3,8 +3,12 @@
 beside a clock. A falcon's head in profile (hooded, hook-beaked, the dark stripe under the eye)
 and the name in block letters over a row of board squares, all from polygons, circles and a
 5 x 7 letter grid, with Python's standard library alone, so that it can be redrawn anywhere.
+With --icon it draws the Windows program's icon, packaging/falconte.ico, instead: the logo's
+square left half, the falcon's head, at the sizes Windows shows (16 to 256 pixels), each drawn
+from the shapes at its own size rather than shrunk from a picture.
 
-Usage: python3 packaging/drawLogo.py [output.png]"""
+Usage: python3 packaging/drawLogo.py [output.png]
+       python3 packaging/drawLogo.py --icon [output.ico]"""
 
 import os
 import struct
@@ -113,36 +117,68 @@ def colour_at(x, y):
     return tuple(round(NIGHT[k] + (DUSK[k] - NIGHT[k]) * t) for k in range(3))
 
 
-def draw():
+def draw(width=WIDTH, height=HEIGHT, scale=1.0, samples=SAMPLES):
+    """The picture's rows, width x height pixels, each pixel scale units of the logo wide."""
     rows = []
-    for py in range(HEIGHT):
+    for py in range(height):
         row = bytearray([0])  # PNG filter: none
-        for px in range(WIDTH):
+        for px in range(width):
             total = [0, 0, 0]
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    c = colour_at(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
+            for sy in range(samples):
+                for sx in range(samples):
+                    c = colour_at((px + (sx + 0.5) / samples) * scale,
+                                  (py + (sy + 0.5) / samples) * scale)
                     for k in range(3):
                         total[k] += c[k]
-            row += bytes(round(v / (SAMPLES * SAMPLES)) for v in total)
+            row += bytes(round(v / (samples * samples)) for v in total)
         rows.append(bytes(row))
     return b"".join(rows)
 
 
-def png(pixels):
+def png(pixels, width=WIDTH, height=HEIGHT):
     def chunk(kind, data):
         return (struct.pack(">I", len(data)) + kind + data
                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)  # 8-bit RGB
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
 
+# The icon's sizes in pixels: the small icons of lists and title bars, the large ones of Explorer.
+ICON_SIZES = [16, 24, 32, 48, 64, 256]
+
+
+def icon():
+    """An icon file of the logo's left HEIGHT x HEIGHT square, one PNG image per size (as Windows
+    has read them in icon files since Vista)."""
+    images = []
+    for size in ICON_SIZES:
+        scale = HEIGHT / size
+        # Enough samples that each covers about a quarter of a unit of the logo, as draw()'s do.
+        samples = max(SAMPLES, round(SAMPLES * scale))
+        images.append((size, png(draw(size, size, scale, samples), size, size)))
+    header = struct.pack("<HHH", 0, 1, len(images))  # reserved, type 1 (icon), count
+    offset = len(header) + 16 * len(images)
+    directory = b""
+    data = b""
+    for size, image in images:
+        side = size % 256  # 0 stands for 256
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 24, len(image), offset)
+        offset += len(image)
+        data += image
+    return header + directory + data
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "falconte.png")
+    arguments = sys.argv[1:]
+    as_icon = bool(arguments) and arguments[0] == "--icon"
+    if as_icon:
+        arguments = arguments[1:]
+    default = "falconte.ico" if as_icon else "falconte.png"
+    out = arguments[0] if arguments else os.path.join(here, default)
     with open(out, "wb") as f:
-        f.write(png(draw()))
+        f.write(icon() if as_icon else png(draw()))
     print(out)
 
 

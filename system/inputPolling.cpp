@@ -14,6 +14,9 @@
 #include "system/words.h"
 
 #ifdef _WIN32
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 // After the program's own headers, so that the system's macros cannot reach them.
 #include <windows.h>
 #endif
@@ -70,6 +73,63 @@ int consoleLineWaiting() {
     }
     return 0;
 }
+
+// A pipe that cannot be asked how many bytes wait in it. Wine hands a Windows program started
+// from a Linux one (xboard, a match runner, a script) the Unix pipe it was given: GetFileType
+// calls it a pipe, but PeekNamedPipe fails on it. Polling could then only guess, and either
+// guess is wrong: "waiting" stops every search at once, and reading to find out blocks the
+// search until the next line. So a thread of its own reads such a pipe, blocking, and keeps what
+// it read here; the polls look here instead of at the pipe, and the readers take from here.
+// Started by the first poll that meets such a pipe, and never otherwise.
+struct PipeReader {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string bytes;  // read from the pipe, not yet taken into the input buffer
+    int ended = 0;      // the pipe's end (or a failed read) has been met
+};
+// The reader of standard input's pipe, or nullptr while the pipe is read directly. Never freed:
+// the thread blocked in its read keeps using it until the program ends.
+PipeReader* pipeReader = nullptr;
+
+void readPipe(PipeReader* reader, HANDLE pipe) {
+    char chunk[4096];
+    for (;;) {
+        DWORD count = 0;
+        const int read = ReadFile(pipe, chunk, sizeof chunk, &count, nullptr) && count > 0;
+        std::lock_guard<std::mutex> lock(reader->mutex);
+        if (read)
+            reader->bytes.append(chunk, count);
+        else
+            reader->ended = 1;
+        reader->arrived.notify_one();
+        if (!read) return;
+    }
+}
+
+// After PeekNamedPipe failed on the standard-input handle (its error still the last one): 1 when
+// the handle is a pipe that merely cannot be asked, which a reader thread then reads from now on.
+// A Windows pipe whose writer has gone fails with a broken pipe, and a file or a device is no
+// pipe: those are read directly, as before.
+int startPipeReader() {
+    if (GetLastError() == ERROR_BROKEN_PIPE || GetFileType(inputHandle()) != FILE_TYPE_PIPE)
+        return 0;
+    pipeReader = new PipeReader;
+    std::thread(readPipe, pipeReader, inputHandle()).detach();
+    return 1;
+}
+
+// What the reader thread has read, into the input buffer; with wait, blocks until it has read
+// something or met the end.
+void takeFromPipeReader(int wait) {
+    std::unique_lock<std::mutex> lock(pipeReader->mutex);
+    if (wait)
+        pipeReader->arrived.wait(lock,
+                                 [] { return !pipeReader->bytes.empty() || pipeReader->ended; });
+    inputBuffer += pipeReader->bytes;
+    pipeReader->bytes.clear();
+    // What is already in the buffer is still read; the end counts once the readers reach it.
+    if (pipeReader->ended) endOfInput = 1;
+}
 #endif
 
 // Drops what the readers have consumed, so the buffer does not grow over a long session.
@@ -93,8 +153,12 @@ void fillBuffer() {
     // Whatever the program has said must be out before it may wait for an answer (the
     // dialogues' questions too).
     std::fflush(stdout);
-    char chunk[4096];
 #ifdef _WIN32
+    if (pipeReader != nullptr) {
+        takeFromPipeReader(1);
+        return;
+    }
+    char chunk[4096];
     // A pipe whose writer has gone, a missing handle or a console's end-of-file all end input.
     DWORD count = 0;
     if (ReadFile(inputHandle(), chunk, sizeof chunk, &count, nullptr) && count > 0)
@@ -102,6 +166,7 @@ void fillBuffer() {
     else
         endOfInput = 1;
 #else
+    char chunk[4096];
     for (;;) {
         ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
         if (count > 0) {
@@ -164,12 +229,20 @@ void takeWaitingBytes() {
     // A pipe is asked how many bytes wait, a console whether a typed line waits. A pipe whose
     // writer has gone and a file are read at once, which cannot block; another character device
     // cannot be asked without blocking, so its lines wait until the search ends.
+    // A pipe that cannot be asked is read by a thread of its own, whose bytes are taken as they
+    // come.
+    if (pipeReader != nullptr) {
+        takeFromPipeReader(0);
+        return;
+    }
     DWORD waiting = 0;
     int ready;
     if (inputIsConsole())
         ready = consoleLineWaiting();
     else if (PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr))
         ready = waiting > 0;
+    else if (startPipeReader())
+        ready = 0;
     else
         ready = GetFileType(inputHandle()) != FILE_TYPE_CHAR;
     if (ready) fillBuffer();
@@ -196,12 +269,21 @@ int wordWaiting() {
 #ifdef _WIN32
     // A console is asked for a typed line. Of anything else only the number of bytes waiting is
     // asked; the query fails for what is not a pipe (a file, no handle) and for a pipe whose
-    // writer has gone: either way the loop must get to read.
+    // writer has gone: either way the loop must get to read. It fails too for a pipe that cannot
+    // be asked, which a reader thread then reads: its bytes are looked at instead.
+    if (pipeReader != nullptr) {
+        takeFromPipeReader(0);
+        return bufferHoldsWord() || endOfInput;
+    }
     if (inputIsConsole()) {
         if (!consoleLineWaiting()) return 0;
     } else {
         DWORD waiting = 0;
-        if (!PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)) return 1;
+        if (!PeekNamedPipe(inputHandle(), nullptr, 0, nullptr, &waiting, nullptr)) {
+            if (!startPipeReader()) return 1;
+            takeFromPipeReader(0);
+            return bufferHoldsWord() || endOfInput;
+        }
         if (waiting == 0) return 0;
     }
 #else
@@ -345,6 +427,8 @@ void setInputText(const std::string& text) {
 void useStandardInput() {
 #ifdef _WIN32
     haveStandardInput = 0;
+    // A reader thread stays with the handle it reads; the new handle is asked afresh.
+    pipeReader = nullptr;
 #endif
     inputBuffer.clear();
     readPosition = 0;

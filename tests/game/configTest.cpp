@@ -79,6 +79,24 @@ struct ConfigCase {
 
 const std::string LONG_NAME(150, 'n');
 
+// Text as UTF-16 code units, little-endian unless asked, one unit for each character of text
+// (ASCII and Latin-1 characters, such as a file saved by Notepad holds).
+std::string utf16Units(const std::string& text, int bigEndian = 0) {
+    std::string units;
+    for (char c : text) {
+        if (bigEndian) units += '\0';
+        units += c;
+        if (!bigEndian) units += '\0';
+    }
+    return units;
+}
+
+// A settings file as Notepad saves it as "Unicode": the byte-order mark, then the text.
+std::string utf16(const std::string& text, int bigEndian = 0) {
+    return (bigEndian ? std::string("\xFE\xFF") : std::string("\xFF\xFE")) +
+           utf16Units(text, bigEndian);
+}
+
 const ConfigCase configCases[] = {
     {"TypicalFile",
      "# Falconte\nSTILE 2\nBOOK_Start mine.obk\nBOOK_Elite best.obk\nTABELLA_HASH 2\n", 2,
@@ -110,6 +128,26 @@ const ConfigCase configCases[] = {
     // Only the whole mark is skipped: a part of one is the start of an unknown word.
     {"PartOfAByteOrderMarkIsAWord", "\xEF\xBBSTILE 2\nBOOK_Start d.obk\n", 1, "d.obk", "Elite.obk",
      0},
+    // Notepad's "Unicode" is UTF-16 with a byte-order mark; big-endian is its "Unicode big endian".
+    {"Utf16LittleEndian",
+     utf16("# Falconte\r\nSTILE 2\r\nBOOK_Start mine.obk\r\nBOOK_Elite best.obk\r\n"
+           "TABELLA_HASH 2\r\n"),
+     2, "mine.obk", "best.obk", 2},
+    {"Utf16BigEndian", utf16("STILE 2\r\nTABELLA_HASH 4\r\n", 1), 2, "Start.obk", "Elite.obk", 4},
+    {"Utf16MarkOnlyFile", "\xFF\xFE", 1, "Start.obk", "Elite.obk", 0},
+    // A name outside ASCII is read as UTF-8, the way the program opens file names.
+    {"Utf16BookNameOutsideAscii", utf16("BOOK_Start libr\xE8.obk\r\n"), 1, "libr\xC3\xA8.obk",
+     "Elite.obk", 0},
+    {"Utf16SurrogatePairIsOneCharacter",
+     utf16("BOOK_Elite ") + std::string("\x3D\xD8\x00\xDE", 4) + utf16Units(".obk"), 1, "Start.obk",
+     "\xF0\x9F\x98\x80.obk", 0},
+    {"Utf16LoneSurrogateReplaced",
+     utf16("BOOK_Elite ") + std::string("\x3D\xD8", 2) + utf16Units(".obk"), 1, "Start.obk",
+     "\xEF\xBF\xBD.obk", 0},
+    {"Utf16OddLastByteDropped", utf16("BOOK_Start a.obk") + "x", 1, "a.obk", "Elite.obk", 0},
+    // Without its mark the text is not taken for UTF-16: the zeros end every word.
+    {"Utf16WithoutMarkSetsNothing", utf16Units("STILE 2\r\nBOOK_Start a.obk\r\n"), 1, "Start.obk",
+     "Elite.obk", 0},
 };
 
 class ConfigurationKeys : public ConfigurationFile,
@@ -136,13 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Configuration, ConfigurationKeys, testing::ValuesIn(con
 // The search's threads: a count above 0 is taken, anything else leaves the one thread.
 TEST_F(ConfigurationFile, ThreadsKeyTakesACountAboveZero) {
     const struct {
-        const char* text;
+        std::string text;
         int threads;
-    } cases[] = {{"THREADS 3\n", 3},
-                 {"THREADS 0\n", 1},
-                 {"THREADS -2\n", 1},
-                 {"THREADS many\nSTILE 2\n", 1},
-                 {"# THREADS 3\n", 1}};
+    } cases[] = {{"THREADS 3\n", 3},  {utf16("THREADS 3\r\n"), 3},    {"THREADS 0\n", 1},
+                 {"THREADS -2\n", 1}, {"THREADS many\nSTILE 2\n", 1}, {"# THREADS 3\n", 1}};
     for (const auto& c : cases) {
         setSearchThreads(1);
         write(directory / "Falconte.cfg", c.text);

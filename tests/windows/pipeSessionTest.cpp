@@ -20,6 +20,10 @@
 #include "tests/support/programTexts.h"
 #include "tests/windows/pipedProgram.h"
 
+// After the program's own headers, as everywhere: Explorer's icons.
+#include <shellapi.h>
+#include <winver.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -486,6 +490,54 @@ TEST_F(EngineFolder, BuildsTheBookTheLinuxProgramBuilds) {
     std::string made = fileBytes(work / "Start.obk");
     EXPECT_EQ(made.size(), expected.size());
     EXPECT_TRUE(made == expected) << "the book differs from " << reference;
+}
+
+// ---- What Windows shows of the program ---------------------------------------------------------
+
+// A string of the program's version information, in the language block it is written in.
+std::string versionText(const std::vector<char>& information, const char* name) {
+    char* text = nullptr;
+    UINT length = 0;
+    std::string path = std::string("\\StringFileInfo\\041004B0\\") + name;
+    if (!VerQueryValueA(information.data(), path.c_str(), reinterpret_cast<void**>(&text),
+                        &length) ||
+        length == 0)
+        return "";
+    return std::string(text);
+}
+
+// Properties > Details of the falconte.exe a user unzips: the project's version, in the numbers
+// and in the texts; and Explorer's icon, which the program must carry at the small and the large
+// size.
+TEST(ProgramResources, CarryTheProjectVersionAndTheIcon) {
+    const std::string program = (windowsFolder() / "falconte.exe").string();
+    DWORD handle = 0;
+    DWORD size = GetFileVersionInfoSizeA(program.c_str(), &handle);
+    ASSERT_GT(size, 0u) << "no version information in " << program;
+    std::vector<char> information(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program.c_str(), 0, size, information.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(
+        VerQueryValueA(information.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    const std::string numbers = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                                std::to_string(HIWORD(fixed->dwFileVersionLS));
+    EXPECT_EQ(numbers, FALCONTE_VERSION);
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(versionText(information, "FileVersion"), FALCONTE_VERSION);
+    EXPECT_EQ(versionText(information, "ProductVersion"), FALCONTE_VERSION);
+    EXPECT_EQ(versionText(information, "ProductName"), "Falconte");
+    EXPECT_EQ(versionText(information, "OriginalFilename"), "falconte.exe");
+
+    HICON largeIcon = nullptr;
+    HICON smallIcon = nullptr;
+    EXPECT_EQ(ExtractIconExA(program.c_str(), -1, nullptr, nullptr, 0), 1u);
+    ASSERT_GT(ExtractIconExA(program.c_str(), 0, &largeIcon, &smallIcon, 1), 0u);
+    EXPECT_NE(largeIcon, nullptr);
+    EXPECT_NE(smallIcon, nullptr);
+    if (largeIcon != nullptr) DestroyIcon(largeIcon);
+    if (smallIcon != nullptr) DestroyIcon(smallIcon);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #   lintian finds no error in it (its warnings are printed);
 #   dpkg -i installs it (apt-get install -f brings what it depends on);
 #   falconte --version answers from the PATH, and man falconte opens its manual page;
+#   /usr/share/doc/falconte holds the user's README beside the copyright;
 #   xboard adds Falconte to its engines by itself (Debian's xboard has -autoInstall on);
 #   one short game in xboard with the installed command "falconte xboard" ends normally;
 #   the settings in /etc/falconte are read, and an edited copy survives a reinstall;
@@ -76,6 +77,14 @@ if echo "$page" | grep -q "falconte - chess engine" && echo "$page" | grep -q "F
     pass "man falconte: $(echo "$page" | grep -c '') lines, Falconte $version"
 else
     fail "man falconte: $(echo "$page" | head -n 3)"
+fi
+
+# The user's documentation: a README that tells where this package keeps the settings.
+if grep -q "/etc/falconte/Falconte.cfg" /usr/share/doc/falconte/README 2>/dev/null &&
+    [ -f /usr/share/doc/falconte/copyright ]; then
+    pass "/usr/share/doc/falconte: $(ls /usr/share/doc/falconte | tr '\n' ' ')"
+else
+    fail "/usr/share/doc/falconte lacks the README or the copyright: $(ls /usr/share/doc/falconte)"
 fi
 
 # The settings: read through the link beside the program, a configuration file of the package.

@@ -2,7 +2,8 @@
 # The Windows tests under Wine (make windows-test, after make windows): GoogleTest
 # cross-built from Debian's sources once, the Windows test program (unit tests, and sessions with
 # falconte.exe through Windows pipes and typed to in a console, among them a book compared with
-# the one the Linux program makes from the same games), then the bench signature of both builds.
+# the one the Linux program makes from the same games), then falconte.exe reading a Unix pipe (as
+# a Linux program runs it under Wine), then the bench signature of both builds.
 # Usage: sh tools/windows/test.sh <Linux release build> <Windows build> [jobs]
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,6 +38,8 @@ status=0
         'sh "$1/tools/windows/wine.sh" --console "$1/$2" ./falconteWindowsTests.exe --gtest_brief=1
          status=$?; WINEPREFIX="$1/$2/wine" wineserver -w; exit $status' - "$root" "$windows") ||
     status=$?
+# falconte.exe with a Unix pipe as its standard input, as a Linux program starts it under Wine.
+sh tools/windows/unixPipe.sh "$windows" || status=1
 sh tools/windows/bench.sh "$linux" "$windows" || status=1
 echo "windows-test took $(( $(date +%s) - start )) s"
 exit $status
