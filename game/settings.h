@@ -8,9 +8,9 @@
 
 enum class SettingKind { NUMBER, FILE_NAME };
 
-// What a number out of range in the settings file or on the command line does: the key's default is taken, the setting
-// stays as it was, or the nearest end of the range is taken for a value above it (one below it
-// stays as it was).
+// What a number out of range in the settings file or on the command line does: the key's default is
+// taken, the setting stays as it was, or the nearest end of the range is taken for a value above it
+// (one below it stays as it was).
 enum class FileRange { USE_DEFAULT, KEEP, CLAMP_ABOVE };
 
 struct Setting {
