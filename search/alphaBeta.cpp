@@ -52,10 +52,19 @@ int SearchThread::isPvNode(int alpha, int beta, int ply) const {
 
 int SearchThread::mustStop() {
     if (nodesSinceCheck <= checkInterval) return 0;
+    if (nodeBudget != nullptr) chargeNodes();
     if (observer != nullptr) return observer->limitReached(*this);
     nodesSinceCheck = 0;
     publishedNodes.store(nodeCount, std::memory_order_relaxed);
-    return stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed);
+    return (stopFlag != nullptr && stopFlag->load(std::memory_order_relaxed)) ||
+           (nodeBudget != nullptr && nodeBudget->exhausted.load(std::memory_order_relaxed));
+}
+
+void SearchThread::chargeNodes() {
+    const int64_t fresh = nodeCount - chargedNodes;
+    chargedNodes = nodeCount;
+    const int64_t spent = nodeBudget->spent.fetch_add(fresh, std::memory_order_relaxed) + fresh;
+    if (spent >= nodeBudget->limit) nodeBudget->exhausted.store(1, std::memory_order_relaxed);
 }
 
 int SearchThread::rootMoveExcluded(Move move) const {

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int MATE_STOP_ITERATION = 3;  // a mate found ends the iterations from this one on
 constexpr int MAX_SEARCH_AGE = 100;     // the age starts again from 1 beyond this
+// Moves between two checks of each thread while several keep a node limit.
+constexpr int NODE_LIMIT_CHECK_INTERVAL = 200;
 
 // Every move of the line goes into the table, so that the next iteration finds the line first at
 // each of its nodes.
@@ -184,10 +186,13 @@ void SearchManager::iterate(Position position) {
     t.rootFilter = lines > 1 || !request.searchMoves.empty();
     t.excludedRootMoveCount = 0;
     t.searchPositions[0] = position;
-    startHelpers(t);
-    int linesBefore = 0;  // lines of the last completed iteration
+    // A depth limit holds for the helpers too: none starts an iteration beyond it
     const int lastIteration =
         request.depth > 0 ? std::min(request.depth, MAX_ITERATION) : MAX_ITERATION;
+    t.lastIteration = lastIteration;
+    shareNodeLimit();
+    startHelpers(t);
+    int linesBefore = 0;  // lines of the last completed iteration
     for (t.iterationDepth = t.startIteration; t.iterationDepth <= lastIteration;
          ++t.iterationDepth) {
         int score = SEARCH_ABORTED;
@@ -217,6 +222,22 @@ void SearchManager::iterate(Position position) {
             break;
     }
     stopHelpers();
+    t.nodeBudget = nullptr;
+}
+
+// With helpers, a node limit is kept by every thread: each charges its nodes to the shared
+// budget and gives way once it is spent, checking often enough that all of them together
+// overshoot it by little.
+void SearchManager::shareNodeLimit() {
+    SearchThread& t = main;
+    t.nodeBudget = nullptr;
+    if (request.nodes <= 0 || searchThreadCount() < 2) return;
+    nodeBudget.limit = request.nodes;
+    nodeBudget.spent.store(0, std::memory_order_relaxed);
+    nodeBudget.exhausted.store(0, std::memory_order_relaxed);
+    t.nodeBudget = &nodeBudget;
+    t.chargedNodes = 0;
+    t.checkInterval = std::min(t.checkInterval, NODE_LIMIT_CHECK_INTERVAL);
 }
 
 // The lines of one iteration, each a root call with the best moves of the lines before it left

@@ -1,8 +1,9 @@
 // The manager's watch over a running search: its time limits, what the main thread's worker
 // tells it between nodes and at the root, and what it passes on to the front end.
+#include "search/searchManager.h"
+
 #include <algorithm>
 
-#include "search/searchManager.h"
 #include "search/searchThreads.h"
 #include "system/clock.h"
 
@@ -78,8 +79,10 @@ int SearchManager::frontEndStop(int firstIteration) {
     fillProgress();
     int stop = firstIteration ? request.frontEnd->stopRequestedInFirstIteration(report)
                               : request.frontEnd->stopRequested(report);
-    if (request.nodes > 0 && report.nodes >= request.nodes &&
-        (main.iterationDepth > 1 || main.pvTable[0][0] != 0))
+    const int spent =
+        report.nodes >= request.nodes ||
+        (main.nodeBudget != nullptr && main.nodeBudget->exhausted.load(std::memory_order_relaxed));
+    if (request.nodes > 0 && spent && (main.iterationDepth > 1 || main.pvTable[0][0] != 0))
         stop = 1;
     return stop;
 }
@@ -142,4 +145,3 @@ void SearchManager::startClock(const SearchClock& clock, int budget) {
     emergencyTime = std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
     searchStart = readClock();
 }
-

@@ -43,6 +43,8 @@ public:
     // lines of the one being searched, as found.
     int lastDepth = 1;
     PvLine found[MAX_MULTI_PV] = {};
+    // A node limit shared by several threads.
+    NodeBudget nodeBudget;
 
     // Back to the state of a search manager that has never searched (the worker too).
     void backToStartUp();
@@ -66,6 +68,7 @@ private:
     Reuse reuseFinishedPonder(const Position& position);
     void setBudget();
     void iterate(Position position);
+    void shareNodeLimit();
     int searchLines(const Position& position, int lines, int linesBefore, int& score);
     void fallBack(const Position& position);
     SearchResult finish();

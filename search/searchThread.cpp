@@ -53,7 +53,7 @@ void SearchThread::helperSearch() {
     // main thread's next iterations through the table.
     const Position root = searchPositions[0];
     const int first = std::min(startIteration + 1 + (threadIndex - 1) % 2, MAX_ITERATION);
-    for (iterationDepth = first; iterationDepth <= MAX_ITERATION; ++iterationDepth) {
+    for (iterationDepth = first; iterationDepth <= lastIteration; ++iterationDepth) {
         searchPositions[0] = root;
         ++nodeCount;
         selDepth = 0;
@@ -76,6 +76,9 @@ void SearchThread::reset() {
     iterationDepth = startIteration = 1;
     checkInterval = CHECK_INTERVAL;
     rootFilter = 0;
+    lastIteration = MAX_ITERATION;
+    nodeBudget = nullptr;
+    chargedNodes = 0;
     searchMoves.clear();
     excludedRootMoveCount = 0;
     selDepth = 0;

@@ -32,6 +32,14 @@ struct RootObserver {
     void (*rootMoveStart)(SearchThread& thread, Move move, int number);
 };
 
+// The nodes a search may spend over all its threads, which charge what they have searched at
+// each of their checks. Once it is spent every thread gives way at its next check.
+struct NodeBudget {
+    int64_t limit = 0;
+    std::atomic<int64_t> spent{0};
+    std::atomic<int> exhausted{0};
+};
+
 struct SearchThread {
     // 0 for the main thread; a helper's number from 1.
     int threadIndex = 0;
@@ -39,6 +47,9 @@ struct SearchThread {
     const RootObserver* observer = nullptr;
     // A helper gives way once this is non-zero (set by the thread pool).
     const std::atomic<int>* stopFlag = nullptr;
+    // The search's node limit over all threads, when it has one and more than one thread.
+    NodeBudget* nodeBudget = nullptr;
+    int64_t chargedNodes = 0;  // of nodeCount, what has been charged to nodeBudget
 
     // The search stack, indexed by the ply from the root of the current search (the root is
     // ply 0). Written by the searches; the root search reads row 0 of pvTable.
@@ -68,6 +79,7 @@ struct SearchThread {
     int startIteration = 1;              // the first iteration of the current root search
     int checkInterval = CHECK_INTERVAL;  // moves between two clock checks
     int prevScore = 0;                   // root score of the last completed iteration
+    int lastIteration = MAX_ITERATION;   // the deepest iteration a helper starts
 
     // The root filter: while rootFilter is 1 the root's move loop skips the moves outside
     // searchMoves and the best moves of the lines already found in this iteration, the first
@@ -118,6 +130,7 @@ private:
     // Time is up or the interface wrote something: the whole search unwinds. Looked at between
     // nodes; only every checkInterval moves does it cost more than a comparison.
     int mustStop();
+    void chargeNodes();
     int rootMoveExcluded(Move move) const;
     void updateKillersAndHistory(const Position& position, Move move, int depth);
     int isPvNode(int alpha, int beta, int ply) const;

@@ -146,7 +146,11 @@ void startHelpers(const SearchThread& main) {
             search.excludedRootMoveCount = 0;
             search.nodeCount = 0;
             search.nodesSinceCheck = 0;
-            search.checkInterval = CHECK_INTERVAL;
+            // A node limit is kept by every thread, checking as often as the main thread does
+            search.nodeBudget = main.nodeBudget;
+            search.chargedNodes = 0;
+            search.checkInterval = main.nodeBudget != nullptr ? main.checkInterval : CHECK_INTERVAL;
+            search.lastIteration = main.lastIteration;
             search.publishedNodes.store(0, std::memory_order_relaxed);
             std::fill(search.historyTable, search.historyTable + 64 * 64, 0);
         }

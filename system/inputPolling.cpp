@@ -329,16 +329,22 @@ int readLine(std::string& line, std::size_t maxLength) {
         exhausted = 1;
         return 0;
     }
-    int cut = 0;
+    // One character beyond the limit is kept, so that a carriage return that ends a line of
+    // exactly maxLength characters is not taken for more text.
+    int overflow = 0;
     int c;
     while ((c = takeCharacter()) >= 0 && c != '\n') {
-        if (line.size() < maxLength)
+        if (line.size() <= maxLength)
             line += char(c);
         else
-            cut = 1;
+            overflow = 1;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return cut ? 2 : 1;
+    if (!overflow && !line.empty() && line.back() == '\r') line.pop_back();
+    if (overflow || line.size() > maxLength) {
+        line.resize(maxLength);
+        return 2;
+    }
+    return 1;
 }
 
 int lineWaiting() {

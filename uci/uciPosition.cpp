@@ -111,11 +111,7 @@ int extendsCurrentGame(const Position& start, const std::vector<Move>& moves) {
 
 }  // namespace
 
-void positionCommand(const Words& words, std::size_t first, int lineCut) {
-    if (lineCut) {
-        infoString("posizione rifiutata: riga troppo lunga");
-        return;
-    }
+void positionCommand(const Words& words, std::size_t first) {
     std::size_t i = first;
     Position start;
     std::string why;

@@ -6,6 +6,5 @@
 
 #include "uci/uciText.h"
 
-// first is the index of the word after "position"; lineCut 1 when the line was cut to its limit,
-// which refuses it.
-void positionCommand(const Words& words, std::size_t first, int lineCut);
+// first is the index of the word after "position".
+void positionCommand(const Words& words, std::size_t first);

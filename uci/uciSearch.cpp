@@ -188,7 +188,7 @@ int onPonderhit() {
 
 // One line that arrives while a search runs or waits to be stopped. Returns 1 when the search
 // must end.
-int lineDuringSearch(const std::string& line, int cut) {
+int lineDuringSearch(const std::string& line) {
     UciSession& session = *go.session;
     Words words = splitWords(line);
     std::size_t i = commandIndex(words);
@@ -208,7 +208,6 @@ int lineDuringSearch(const std::string& line, int cut) {
     if (command != "stop" && command != "quit") {
         // uci, setoption, ucinewgame, position, go: they need the session, after this search.
         session.pendingLine = line;
-        session.pendingLineCut = cut;
         session.hasPendingLine = 1;
     }
     return 1;
@@ -231,11 +230,11 @@ void sendProgress(const SearchResult& progress, long long ms) {
 int pollInput(const SearchResult& progress) {
     while (!go.stopReceived && lineWaiting()) {
         std::string line;
-        const int read = readLine(line, MAX_UCI_LINE);
+        const int read = takeUciLine(line);
         if (read == 0) {
             go.session->quitRequested = 1;  // the end of input is "quit"
             go.stopReceived = 1;
-        } else if (lineDuringSearch(line, read == 2)) {
+        } else if (read == 1 && lineDuringSearch(line)) {
             go.stopReceived = 1;
         }
     }
@@ -255,12 +254,12 @@ int pollInput(const SearchResult& progress) {
 void waitForStop() {
     std::string line;
     for (;;) {
-        const int read = readLine(line, MAX_UCI_LINE);
+        const int read = takeUciLine(line);
         if (read == 0) {
             go.session->quitRequested = 1;
             return;
         }
-        if (lineDuringSearch(line, read == 2)) return;
+        if (read == 1 && lineDuringSearch(line)) return;
     }
 }
 

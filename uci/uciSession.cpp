@@ -33,7 +33,7 @@ void newGame() {
     bookEnabled = session.options.ownBook;
 }
 
-void runLine(const std::string& line, int cut) {
+void runLine(const std::string& line) {
     Words words = splitWords(line);
     std::size_t i = commandIndex(words);
     if (i == words.size()) return;
@@ -47,7 +47,7 @@ void runLine(const std::string& line, int cut) {
     else if (command == "ucinewgame")
         newGame();
     else if (command == "position")
-        positionCommand(words, i + 1, cut);
+        positionCommand(words, i + 1);
     else if (command == "go")
         goCommand(session, words, i + 1);
     else if (command == "quit")
@@ -98,17 +98,15 @@ void runUciSession(UciStart start) {
 
     std::string line;
     while (!session.quitRequested) {
-        int cut = 0;
         if (session.hasPendingLine) {
             line = session.pendingLine;
-            cut = session.pendingLineCut;
             session.hasPendingLine = 0;
         } else {
-            int read = readLine(line, MAX_UCI_LINE);
+            const int read = takeUciLine(line);
             if (read == 0) break;  // the end of input is "quit"
-            cut = read == 2;
+            if (read == 2) continue;
         }
-        runLine(line, cut);
+        runLine(line);
     }
 }
 

@@ -22,5 +22,4 @@ struct UciSession {
     // A command that arrived while a search ran and ended it; the session runs it next.
     int hasPendingLine = 0;
     std::string pendingLine;
-    int pendingLineCut = 0;
 };

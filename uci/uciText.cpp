@@ -6,6 +6,7 @@
 #include "board/moveGen.h"
 #include "board/moveText.h"
 #include "board/notation.h"
+#include "system/inputPolling.h"
 #include "system/words.h"
 
 namespace {
@@ -51,6 +52,15 @@ std::string joinedWords(const Words& words, std::size_t first, std::size_t last)
     std::string text;
     for (std::size_t i = first; i < last; ++i) text += (i > first ? " " : "") + words[i];
     return text;
+}
+
+int takeUciLine(std::string& line) {
+    const int read = readLine(line, MAX_UCI_LINE);
+    if (read != 2) return read;
+    // Not one word of it is read: what is left of a cut line could be any command.
+    line.clear();
+    infoString("riga ignorata: oltre " + std::to_string(MAX_UCI_LINE) + " caratteri");
+    return 2;
 }
 
 void sendLine(const std::string& line) {

@@ -10,8 +10,13 @@
 
 using Words = std::vector<std::string>;
 
-// Lines longer than this are cut; a "position" command whose line was cut is refused.
+// A line longer than this is not read: it is discarded whole, and the GUI told so.
 constexpr std::size_t MAX_UCI_LINE = 100000;
+
+// The next line of input: 1 with a whole line, 0 at the end of input, 2 for a line over
+// MAX_UCI_LINE characters, which is discarded up to its end (an info string says so) and leaves
+// line empty. Blocks until a line or the end of input is there.
+int takeUciLine(std::string& line);
 
 Words splitWords(const std::string& line);
 // Index of the line's command: the first word that is one. Words before it are ignored, as the

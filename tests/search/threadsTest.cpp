@@ -2,6 +2,7 @@
 // once. Also built with ThreadSanitizer, which watches every access the helpers make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -76,6 +77,50 @@ TEST_F(SearchThreads, OneThreadAgainSearchesAsBefore) {
     EXPECT_EQ(again.nodes, alone.nodes);
     EXPECT_EQ(again.move, alone.move);
     EXPECT_EQ(again.score, alone.score);
+}
+
+// A node limit counts every thread's nodes and stops them all within a small margin of it: a
+// percent, or six hundred nodes a thread, whichever is more.
+TEST_F(SearchThreads, NodeLimitHoldsOverEveryThread) {
+    const Position position =
+        positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ -");
+    for (int threads : {1, 2, 8}) {
+        setSearchThreads(threads);
+        for (int64_t limit : {1000, 20000}) {
+            resetSearchState();
+            request.nodes = limit;
+            history[0] = position.key;
+            const Move move = search(position, UNLIMITED_BUDGET, 0);
+            EXPECT_TRUE(isLegalMove(position, move)) << threads;
+            EXPECT_GE(result.nodes, limit) << threads << " threads, " << limit;
+            EXPECT_LE(result.nodes, limit + std::max<int64_t>(limit / 100, 600 * threads))
+                << threads << " threads, " << limit;
+        }
+    }
+}
+
+// A depth limit is the main thread's: the result and every report are of that depth at most,
+// and the helpers start no deeper iteration, so that more threads cost at most what each would
+// spend on the depth alone.
+TEST_F(SearchThreads, DepthLimitIsTheMainThreadsDepth) {
+    const Position position =
+        positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ -");
+    for (int depth : {1, 5}) {
+        int64_t alone = 0;
+        for (int threads : {1, 2, 8}) {
+            setSearchThreads(threads);
+            resetSearchState();
+            reports.clear();
+            request.postThinking = 1;
+            searchFresh(position, depth);
+            EXPECT_EQ(result.depth, depth) << threads;
+            for (const SearchResult& report : reports) EXPECT_LE(report.depth, depth) << threads;
+            ASSERT_FALSE(reports.empty());
+            EXPECT_EQ(reports.back().depth, depth) << threads;
+            if (threads == 1) alone = result.nodes;
+            EXPECT_LE(result.nodes, 2 * threads * alone) << threads << " threads, depth " << depth;
+        }
+    }
 }
 
 // Only the front end ends a search without limits; it ends every thread, and the next search

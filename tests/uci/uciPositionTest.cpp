@@ -49,7 +49,7 @@ void sendPosition(const std::string& line) {
     const Words words = splitWords(line);
     ASSERT_FALSE(words.empty());
     ASSERT_EQ(words[0], "position");
-    positionCommand(words, 1, 0);
+    positionCommand(words, 1);
 }
 
 class UciPositionSteps : public testing::Test {

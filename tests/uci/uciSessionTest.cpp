@@ -13,6 +13,9 @@
 
 namespace {
 
+// What the engine says of a line over the length it reads.
+const std::string LINE_DISCARDED = "info string riga ignorata: oltre 100000 caratteri\n";
+
 using Lines = std::vector<std::string>;
 
 std::string handshake(const std::string& hash = "8", const std::string& ponder = "false",
@@ -127,6 +130,32 @@ const WholeCase wholeCases[] = {
      std::string("\x01\x02\xff\n\x00isready\nisready\x00\nquit\n", 27),
      NO_CONFIG + "\n"},
     {"CommandAfterQuitIsNotRun", {"uci"}, "quit\nisready\n", NO_CONFIG + "\n"},
+    // A line is read only when it arrived whole: one over the limit is discarded up to its end,
+    // and no word of it is run, not even what a cut would have left of it.
+    {"LineAtTheLimitIsRead",
+     {"uci"},
+     std::string(99992, 'x') + " isready\nquit\n",
+     NO_CONFIG + "\nreadyok\n"},
+    {"LineAtTheLimitBeforeACarriageReturnIsRead",
+     {"uci"},
+     std::string(99992, 'x') + " isready\r\nquit\n",
+     NO_CONFIG + "\nreadyok\n"},
+    {"LineOneOverTheLimitIsDiscarded",
+     {"uci"},
+     std::string(99993, 'x') + " isready\nisready\nquit\n",
+     NO_CONFIG + "\n" + LINE_DISCARDED + "readyok\n"},
+    {"CutLineNeverRunsWhatTheCutLeaves",
+     {"uci"},
+     std::string(99997, 'x') + " gox\nisready\nquit\n",
+     NO_CONFIG + "\n" + LINE_DISCARDED + "readyok\n"},
+    {"LineFarOverTheLimitIsDiscarded",
+     {"uci"},
+     std::string(300000, 'x') + " go infinite\nisready\nquit\n",
+     NO_CONFIG + "\n" + LINE_DISCARDED + "readyok\n"},
+    {"LineOverTheLimitAtTheEndOfInput",
+     {"uci"},
+     "isready\n" + std::string(100001, 'x') + " isready",
+     NO_CONFIG + "\nreadyok\n" + LINE_DISCARDED},
 };
 
 class UciWholeSession : public testing::TestWithParam<WholeCase> {};
@@ -318,8 +347,11 @@ const PositionCase positionCases[] = {
           return moves;
       }()},
      "go depth 3",
-     {"info string posizione rifiutata: riga troppo lunga", "bestmove a1a8"}},
-    {"VeryLongLineOfNothing", {std::string(300000, 'x')}, "go depth 3", {"bestmove a1a8"}},
+     {"info string riga ignorata: oltre 100000 caratteri", "bestmove a1a8"}},
+    {"VeryLongLineOfNothing",
+     {std::string(300000, 'x')},
+     "go depth 3",
+     {"info string riga ignorata: oltre 100000 caratteri", "bestmove a1a8"}},
 
     // A move that cannot be played ends the list: the moves before it stand (black mates after
     // them), the ones after it are dropped.
