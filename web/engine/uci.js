@@ -39,6 +39,8 @@ if (isMainThread) {
         thisProgram: '/falconte/falconte',
         // Read from disk here: the loader would otherwise take Node's fetch for a browser's.
         wasmBinary: fs.readFileSync(path.join(__dirname, 'falconte.wasm')),
+        // The settings and the book (falconte.data) beside this file, wherever node was started.
+        locateFile: (name) => path.join(__dirname, name),
         print: (line) => parentPort.postMessage({ type: 'line', line }),
         printErr: (line) => parentPort.postMessage({ type: 'error', line }),
     });
