@@ -13,6 +13,7 @@ export class EngineClient {
         this.onFailure = onFailure;
         this.failed = false;
         this.listeners = [];
+        this.sent = [];
         this.ready = new Promise((resolve) => (this.resolveReady = resolve));
         this.worker = new Worker('engineWorker.js');
         this.worker.onmessage = (event) => this.receive(event.data);
@@ -23,6 +24,9 @@ export class EngineClient {
 
     send(command) {
         this.ring.write(command + '\n');
+        // The last commands, for tests and the curious.
+        this.sent.push(command);
+        if (this.sent.length > 100) this.sent.shift();
     }
 
     // Every line the engine writes, for tests and the curious (window.falconte.engine).
