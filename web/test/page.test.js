@@ -328,6 +328,11 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     const phone = await openPage({ width: 390, height: 844 });
     const box = await (await phone.$('#board')).boundingBox();
     assert.ok(box.x >= 0 && box.x + box.width <= 390, `board from ${box.x} to ${box.x + box.width}`);
+    // Every square square, empty or not, and all of one size.
+    const sizes = await phone.$$eval('[data-square]', (squares) =>
+        squares.map((s) => [s.getBoundingClientRect().width, s.getBoundingClientRect().height])
+    );
+    for (const [w, h] of sizes) assert.ok(Math.abs(w - sizes[0][0]) < 1 && Math.abs(h - w) < 1, `a square ${w} x ${h}`);
     const overflow = await phone.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 390, `page ${overflow} px wide`);
     await phone.screenshot({ path: path.join(shots, 'phone.png'), fullPage: true });
