@@ -133,8 +133,14 @@ private:
 // The thread the front ends drive.
 extern SearchThread mainSearch;
 
-// The largest number of threads a search may use.
+// The largest number of threads a search may use. A build for a platform with fewer (WebAssembly
+// without threads has only the main one) sets FALCONTE_MAX_THREADS, so that the option offers
+// no more than it has.
+#ifdef FALCONTE_MAX_THREADS
+constexpr int MAX_SEARCH_THREADS = FALCONTE_MAX_THREADS;
+#else
 constexpr int MAX_SEARCH_THREADS = 256;
+#endif
 // Sets the number of threads the next searches use, 1..MAX_SEARCH_THREADS (clamped), the main
 // thread included: the helpers beyond the first are created, or ended, now. Called between
 // searches only.

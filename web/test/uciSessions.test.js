@@ -22,7 +22,8 @@ const programs = {
     wasm: (args) => [process.execPath, [path.join(web, 'uci.js'), ...args]],
 };
 
-// Writes the session's lines; a number in the script is a pause in milliseconds. Resolves with
+// Writes the session's lines; a number in the script is a pause in milliseconds, and { until }
+// waits for that output line (so that a timed part starts once the module has loaded). Resolves with
 // the output's lines, when each arrived and when each input line was written (ms after the
 // start).
 function runSession(which, script, args = ['uci']) {
@@ -33,6 +34,7 @@ function runSession(which, script, args = ['uci']) {
         const lines = [];
         const times = [];
         const written = {};
+        let awaited = null; // { text, resolve }
         let rest = '';
         child.stdout.setEncoding('utf8');
         child.stdout.on('data', (chunk) => {
@@ -41,6 +43,7 @@ function runSession(which, script, args = ['uci']) {
             for (const line of parts) {
                 lines.push(line);
                 times.push(Date.now() - started);
+                if (awaited && line === awaited.text) awaited.resolve();
             }
         });
         const timer = setTimeout(() => {
@@ -55,7 +58,10 @@ function runSession(which, script, args = ['uci']) {
         (async () => {
             for (const step of script) {
                 if (typeof step === 'number') await new Promise((r) => setTimeout(r, step));
-                else {
+                else if (typeof step === 'object') {
+                    if (!lines.includes(step.until))
+                        await new Promise((resolve) => (awaited = { text: step.until, resolve }));
+                } else {
                     written[step] = Date.now() - started;
                     child.stdin.write(step + '\n');
                 }
@@ -65,9 +71,13 @@ function runSession(which, script, args = ['uci']) {
     });
 }
 
-// The clock's fields differ from run to run and from machine to machine.
+// The clock's fields differ from run to run and from machine to machine. The WebAssembly build
+// has one thread, so its Threads option ends at 1.
 function withoutClock(line) {
     return line.replace(/ (time|nps) \d+/g, '');
+}
+function asWebAssembly(line) {
+    return withoutClock(line).replace(/^(option name Threads type spin default 1 min 1 max) \d+$/, '$1 1');
 }
 
 const NO_BOOK = 'setoption name OwnBook value false';
@@ -162,7 +172,7 @@ for (const session of exactSessions) {
             runSession('native', session.script, session.args),
             runSession('wasm', session.script, session.args),
         ]);
-        assert.deepStrictEqual(b.lines.map(withoutClock), a.lines.map(withoutClock));
+        assert.deepStrictEqual(b.lines.map(withoutClock), a.lines.map(asWebAssembly));
         assert.strictEqual(b.code, 0);
     });
 }
@@ -189,40 +199,41 @@ const AFTER_E4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1';
 // after: the input line the best move answers, and the least and most time in ms between the
 // two (the most with room for a loaded machine).
 const PONDER = 'setoption name Ponder value true';
+const READY = ['isready', { until: 'readyok' }];
 const timedSessions = [
     {
         name: 'go movetime',
-        script: ['uci', NO_BOOK, 'position startpos', 'go movetime 300', 1500, 'quit'],
+        script: ['uci', NO_BOOK, ...READY, 'position startpos', 'go movetime 300', 1500, 'quit'],
         fen: START,
         after: ['go movetime 300', 280, 800],
     },
     {
         name: 'go with the clock',
-        script: ['uci', NO_BOOK, 'position startpos moves e2e4', 'go wtime 3000 btime 3000 winc 100 binc 100', 2500, 'quit'],
+        script: ['uci', NO_BOOK, ...READY, 'position startpos moves e2e4', 'go wtime 3000 btime 3000 winc 100 binc 100', 2500, 'quit'],
         fen: AFTER_E4,
         after: ['go wtime 3000 btime 3000 winc 100 binc 100', 0, 2000],
     },
     {
         name: 'go infinite then stop',
-        script: ['uci', NO_BOOK, 'position startpos', 'go infinite', 700, 'stop', 500, 'quit'],
+        script: ['uci', NO_BOOK, ...READY, 'position startpos', 'go infinite', 700, 'stop', 500, 'quit'],
         fen: START,
         after: ['stop', 0, 150],
     },
     {
         name: 'isready during a search',
-        script: ['uci', NO_BOOK, 'position startpos', 'go infinite', 400, 'isready', 400, 'stop', 500, 'quit'],
+        script: ['uci', NO_BOOK, ...READY, 'position startpos', 'go infinite', 400, 'isready', 400, 'stop', 500, 'quit'],
         fen: START,
         after: ['stop', 0, 150],
     },
     {
         name: 'ponder then ponderhit',
-        script: ['uci', PONDER, NO_BOOK, 'position startpos moves e2e4', 'go ponder wtime 2000 btime 2000', 400, 'ponderhit', 2500, 'quit'],
+        script: ['uci', PONDER, NO_BOOK, ...READY, 'position startpos moves e2e4', 'go ponder wtime 2000 btime 2000', 400, 'ponderhit', 2500, 'quit'],
         fen: AFTER_E4,
         after: ['ponderhit', 0, 2000],
     },
     {
         name: 'ponder then stop',
-        script: ['uci', PONDER, NO_BOOK, 'position startpos moves e2e4', 'go ponder wtime 60000 btime 60000', 600, 'stop', 500, 'quit'],
+        script: ['uci', PONDER, NO_BOOK, ...READY, 'position startpos moves e2e4', 'go ponder wtime 60000 btime 60000', 600, 'stop', 500, 'quit'],
         fen: AFTER_E4,
         after: ['stop', 0, 150],
     },
@@ -232,7 +243,7 @@ for (const session of timedSessions) {
     test(`same kind of answers as the native program: ${session.name}`, async () => {
         const a = await runSession('native', session.script);
         const b = await runSession('wasm', session.script);
-        assert.deepStrictEqual(answers(b.lines), answers(a.lines));
+        assert.deepStrictEqual(answers(b.lines), answers(a.lines.map(asWebAssembly)));
         assertLegalBest(b.lines, session.fen);
         // The thinking lines are thinking lines, with a score and a line of moves.
         for (const line of b.lines.filter((l) => l.startsWith('info depth') && l.includes(' pv ')))
@@ -243,6 +254,13 @@ for (const session of timedSessions) {
         assert.ok(at >= least && at <= most, `bestmove ${at} ms after "${line}", expected ${least} to ${most}`);
     });
 }
+
+test('Threads above 1: the WebAssembly build refuses them and goes on with one', async () => {
+    const { lines, code } = await runSession('wasm', ['uci', 'setoption name Threads value 2', NO_BOOK, 'position startpos', 'go depth 3', 'quit']);
+    assert.strictEqual(code, 0);
+    assert.ok(lines.includes('info string valore fuori intervallo per Threads: 2 (1..1)'), lines.join('\n'));
+    assert.ok(lines.some((l) => l.startsWith('bestmove')));
+});
 
 test('bench under Node.js: the signature of the native program', async () => {
     const expected = fs.readFileSync(path.join(root, 'tools/bench/signature'), 'utf8').trim();
