@@ -7,6 +7,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const root = path.resolve(process.argv[2] || __dirname);
 const firstPort = Number(process.argv[3] || 8080);
@@ -21,6 +22,16 @@ const types = {
     '.json': 'application/json',
 };
 
+// Compressed files by path, with the time of the version compressed.
+const compressed = new Map();
+function gzipped(file, data, mtime) {
+    const known = compressed.get(file);
+    if (known && known.mtime === mtime) return known.data;
+    const result = zlib.gzipSync(data, { level: 9 });
+    compressed.set(file, { mtime, data: result });
+    return result;
+}
+
 const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
     const file = path.join(root, name.endsWith('/') ? name + 'index.html' : name);
@@ -34,14 +45,21 @@ const server = http.createServer((request, response) => {
             response.writeHead(404, { 'Content-Type': 'text/plain' }).end('non trovato\n');
             return;
         }
-        response.writeHead(200, {
+        const headers = {
             'Content-Type': types[path.extname(file)] || 'application/octet-stream',
             'Cross-Origin-Opener-Policy': 'same-origin',
             'Cross-Origin-Embedder-Policy': 'require-corp',
             'Cross-Origin-Resource-Policy': 'same-origin',
             'Cache-Control': 'no-cache',
-        });
-        response.end(data);
+            Vary: 'Accept-Encoding',
+        };
+        let body = data;
+        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && path.extname(file) !== '.png') {
+            body = gzipped(file, data, fs.statSync(file).mtimeMs);
+            headers['Content-Encoding'] = 'gzip';
+        }
+        response.writeHead(200, headers);
+        response.end(body);
     });
 });
 

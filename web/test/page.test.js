@@ -19,16 +19,22 @@ let server;
 let browser;
 let address;
 
-before(async () => {
-    fs.mkdirSync(shots, { recursive: true });
-    server = spawn(process.execPath, [path.join(web, 'serve.js'), web, '18080'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    address = await new Promise((resolve, reject) => {
-        server.stdout.on('data', (chunk) => {
+// The page's server as make web-serve runs it; resolves with the process and its address.
+async function startServer(port) {
+    const child = spawn(process.execPath, [path.join(web, 'serve.js'), web, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const url = await new Promise((resolve, reject) => {
+        child.stdout.on('data', (chunk) => {
             const match = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(chunk));
             if (match) resolve(match[1]);
         });
-        server.on('exit', () => reject(new Error('the server ended')));
+        child.on('exit', () => reject(new Error('the server ended')));
     });
+    return [child, url];
+}
+
+before(async () => {
+    fs.mkdirSync(shots, { recursive: true });
+    [server, address] = await startServer(18080);
     browser = await puppeteer.launch({
         executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
         headless: true,
@@ -49,12 +55,12 @@ after(async () => {
     if (server) server.kill();
 });
 
-async function openPage({ width = 1200, height = 900 } = {}) {
+async function openPage({ width = 1200, height = 900, url = address } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(address, { waitUntil: 'load' });
+    await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.falconte && window.falconte.readyAt, { timeout: 30000 });
     return page;
 }
@@ -101,8 +107,13 @@ async function waitIdle(page, timeout = 2000) {
     await page.waitForFunction(() => window.falconte.engine.idle(), { timeout, polling: 5 });
 }
 
-test('a game by clicks and by drag: each move answered by the engine, the last move shown', async () => {
-    const page = await openPage();
+test('a game by clicks and by drag, offline once loaded: each move answered, the last move shown', async () => {
+    // Once loaded, the page needs nothing more from its server, which goes away.
+    const [ownServer, url] = await startServer(18100);
+    const page = await openPage({ url });
+    const gone = new Promise((resolve) => ownServer.on('exit', resolve));
+    ownServer.kill();
+    await gone;
     for (let ply = 0; ply < 8; ply += 2) {
         // A quiet legal move for White, chosen by chess.js from the position the page shows.
         const chess = new Chess(await fen(page));
