@@ -159,9 +159,10 @@ function showClocks() {
     const chess = gameAt(state.moves.length);
     for (const [id, colour] of [['clock-top', top], ['clock-bottom', bottom]]) {
         const element = $(id);
-        const who = colour === state.engineColour ? 'Falconte' : 'Tu';
+        const side = colour === 'w' ? 'Bianco' : 'Nero';
+        const who = state.engineColour === null ? side : colour === state.engineColour ? 'Falconte' : 'Tu';
         if (state.timeControl.kind !== 'clock') {
-            element.textContent = `${colour === 'w' ? 'Bianco' : 'Nero'} · ${who}`;
+            element.textContent = state.engineColour === null ? side : `${side} · ${who}`;
             element.className = 'clock';
             continue;
         }
@@ -195,6 +196,11 @@ function findEnd(chess) {
 }
 
 function endGame(text, score, termination) {
+    // The clock of the side to move stops where it stands.
+    if (state.timeControl.kind === 'clock' && state.turnStartedAt !== null) {
+        const side = gameAt(state.moves.length).turn();
+        state.clocks[side] = Math.max(0, remaining(side));
+    }
     state.result = { text, score, termination };
     engine.cancel();
     update();
@@ -401,7 +407,7 @@ function takeBack() {
     state.moves = state.moves.slice(0, state.moves.length - count);
     state.viewPly = state.moves.length;
     state.result = null;
-    state.turnStartedAt = performance.now();
+    if (state.engineColour !== null) state.turnStartedAt = performance.now();
     say('');
     update();
 }
@@ -514,7 +520,12 @@ $('engine-move').onclick = () => {
 $('analyse').onclick = () => {
     state.analysing = !state.analysing;
     if (state.analysing) {
-        // Analysis: Falconte plays neither side and its books stay silent.
+        // Analysis: Falconte plays neither side, its books stay silent and the clocks stop.
+        if (state.timeControl.kind === 'clock' && state.turnStartedAt !== null) {
+            const side = gameAt(state.moves.length).turn();
+            state.clocks[side] = remaining(side);
+        }
+        state.turnStartedAt = null;
         state.engineColour = null;
         engine.cancel();
         engine.send('setoption name UCI_AnalyseMode value true');

@@ -334,7 +334,13 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     assert.strictEqual(corner, 'h1');
     await click(page, 'e7', 'e5');
     await waitMoves(page, 3);
+    // The picture for the README: the game, then its analysis with three lines.
+    await page.click('#analyse');
+    await page.select('#multipv', '3');
+    await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((l) => /prof\. ([6-9]|\d\d)/.test(l.textContent)).length === 3, { timeout: 20000 });
     await page.screenshot({ path: path.join(shots, 'desktop.png') });
+    await page.click('#analyse');
+    await waitIdle(page);
     await page.close();
     const phone = await openPage({ width: 390, height: 844 });
     const box = await (await phone.$('#board')).boundingBox();
