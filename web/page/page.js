@@ -374,6 +374,7 @@ function newGame(startFen = START_FEN) {
         return false;
     }
     engine.cancel();
+    $('promotion').hidden = true;
     engine.send('ucinewgame');
     for (const command of strengthCommands($('strength').value)) engine.send(command);
     state.startFen = startFen;
