@@ -54,7 +54,10 @@ const server = http.createServer((request, response) => {
             Vary: 'Accept-Encoding',
         };
         let body = data;
-        if (/\bgzip\b/.test(request.headers['accept-encoding'] || '') && path.extname(file) !== '.png') {
+        if (
+            /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
+            path.extname(file) !== '.png'
+        ) {
             body = gzipped(file, data, fs.statSync(file).mtimeMs);
             headers['Content-Encoding'] = 'gzip';
         }

@@ -6,7 +6,6 @@
 
 export class EngineClient {
     constructor({ onFailure = () => {} } = {}) {
-        // eslint-disable-next-line no-undef
         this.ring = new InputRing();
         this.searches = [];
         this.stopLatencies = []; // ms from writing "stop" to reading its "bestmove"

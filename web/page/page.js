@@ -73,7 +73,8 @@ const board = new Board($('board'), {
         else if (!atEnd() && state.engineColour !== null)
             say('Stai guardando una mossa passata: torna alla fine (▶|) per giocare.');
         else if (!piece) say(`La casella ${square} è vuota: scegli un tuo pezzo.`);
-        else if (chess.turn() === state.engineColour) say('Tocca a Falconte: attendi la sua mossa.');
+        else if (chess.turn() === state.engineColour)
+            say('Tocca a Falconte: attendi la sua mossa.');
         else say(`Su ${square} c'è un pezzo dell'avversario: scegli un tuo pezzo.`);
     },
 });
@@ -157,10 +158,14 @@ function showClocks() {
     const bottom = board.orientation;
     const top = bottom === 'w' ? 'b' : 'w';
     const chess = gameAt(state.moves.length);
-    for (const [id, colour] of [['clock-top', top], ['clock-bottom', bottom]]) {
+    for (const [id, colour] of [
+        ['clock-top', top],
+        ['clock-bottom', bottom],
+    ]) {
         const element = $(id);
         const side = colour === 'w' ? 'Bianco' : 'Nero';
-        const who = state.engineColour === null ? side : colour === state.engineColour ? 'Falconte' : 'Tu';
+        const who =
+            state.engineColour === null ? side : colour === state.engineColour ? 'Falconte' : 'Tu';
         if (state.timeControl.kind !== 'clock') {
             element.textContent = state.engineColour === null ? side : `${side} · ${who}`;
             element.className = 'clock';
@@ -179,7 +184,11 @@ setInterval(() => {
     const side = gameAt(state.moves.length).turn();
     if (remaining(side) <= 0) {
         state.clocks[side] = 0;
-        endGame(`Tempo scaduto: ${colourName(side)} perde.`, side === 'w' ? '0-1' : '1-0', 'time forfeit');
+        endGame(
+            `Tempo scaduto: ${colourName(side)} perde.`,
+            side === 'w' ? '0-1' : '1-0',
+            'time forfeit'
+        );
     }
 }, 100);
 
@@ -187,10 +196,16 @@ setInterval(() => {
 function findEnd(chess) {
     const mover = chess.turn() === 'w' ? 'b' : 'w';
     if (chess.isCheckmate())
-        endGame(`Scacco matto: vince ${colourName(mover)}.`, mover === 'w' ? '1-0' : '0-1', 'normal');
+        endGame(
+            `Scacco matto: vince ${colourName(mover)}.`,
+            mover === 'w' ? '1-0' : '0-1',
+            'normal'
+        );
     else if (chess.isStalemate()) endGame('Stallo: patta.', '1/2-1/2', 'normal');
-    else if (chess.isThreefoldRepetition()) endGame('Triplice ripetizione: patta.', '1/2-1/2', 'normal');
-    else if (chess.isDrawByFiftyMoves()) endGame('Regola delle cinquanta mosse: patta.', '1/2-1/2', 'normal');
+    else if (chess.isThreefoldRepetition())
+        endGame('Triplice ripetizione: patta.', '1/2-1/2', 'normal');
+    else if (chess.isDrawByFiftyMoves())
+        endGame('Regola delle cinquanta mosse: patta.', '1/2-1/2', 'normal');
     else if (chess.isInsufficientMaterial())
         endGame('Materiale insufficiente: patta.', '1/2-1/2', 'normal');
 }
@@ -235,7 +250,8 @@ function engineMove() {
             $('status').textContent = 'Pronto';
             if (state.result || state.moves.length !== ply || best === '0000') return;
             const move = { from: best.slice(0, 2), to: best.slice(2, 4), promotion: best[4] };
-            if (!playMove(move)) say(`Falconte ha proposto una mossa che la pagina rifiuta: ${best}`);
+            if (!playMove(move))
+                say(`Falconte ha proposto una mossa che la pagina rifiuta: ${best}`);
         },
     });
 }
@@ -278,7 +294,8 @@ function analyse() {
         onInfo(line) {
             const info = parseInfo(line);
             if (!info || info.multipv > state.multiPv) return;
-            lines[info.multipv - 1] = `${scoreText(info.score, chess.turn() === 'w')} (prof. ${info.depth}) ${sanLine(fen, info.pv)}`;
+            lines[info.multipv - 1] =
+                `${scoreText(info.score, chess.turn() === 'w')} (prof. ${info.depth}) ${sanLine(fen, info.pv)}`;
             const list = $('lines');
             list.textContent = '';
             for (const text of lines) {
@@ -298,7 +315,8 @@ function update() {
     if (chess.inCheck())
         for (const row of chess.board())
             for (const piece of row)
-                if (piece && piece.type === 'k' && piece.color === chess.turn()) check = piece.square;
+                if (piece && piece.type === 'k' && piece.color === chess.turn())
+                    check = piece.square;
     board.show(chess.board(), last, check);
     showMoves();
     showClocks();
@@ -327,7 +345,8 @@ function showMoves() {
         if (!item || move.color === 'w') {
             item = document.createElement('li');
             // The list's numbers are the game's move numbers, also from a set-up position.
-            item.value = first.moveNumber() + Math.floor((index + (first.turn() === 'b' ? 1 : 0)) / 2);
+            item.value =
+                first.moveNumber() + Math.floor((index + (first.turn() === 'b' ? 1 : 0)) / 2);
             if (move.color === 'b') item.appendChild(document.createTextNode('… '));
             list.appendChild(item);
         }
@@ -364,7 +383,11 @@ function readTimeControl() {
         [, minutes, increment] = choice.split(':').map(Number);
     }
     if (!(minutes > 0) || !(increment >= 0)) return null;
-    return { kind: 'clock', base: Math.round(minutes * 60000), increment: Math.round(increment * 1000) };
+    return {
+        kind: 'clock',
+        base: Math.round(minutes * 60000),
+        increment: Math.round(increment * 1000),
+    };
 }
 
 function newGame(startFen = START_FEN) {
@@ -404,7 +427,8 @@ function takeBack() {
     // Back to the human's turn: Falconte's answer goes with the human's move.
     let count = 1;
     const lastColour = state.moves[state.moves.length - 1].color;
-    if (state.engineColour !== null && lastColour === state.engineColour && state.moves.length > 1) count = 2;
+    if (state.engineColour !== null && lastColour === state.engineColour && state.moves.length > 1)
+        count = 2;
     state.moves = state.moves.slice(0, state.moves.length - count);
     state.viewPly = state.moves.length;
     state.result = null;
@@ -432,8 +456,12 @@ function setFen() {
 // A PGN's tags and moves, read move by move so that the moves before an illegal one stand.
 function loadPgn(text) {
     const tags = {};
-    for (const match of text.matchAll(/\[\s*(\w+)\s+"((?:[^"\\]|\\.)*)"\s*\]/g)) tags[match[1]] = match[2];
-    let body = text.replace(/\[[^\]]*\]/g, ' ').replace(/\{[^}]*\}/g, ' ').replace(/;[^\n]*/g, ' ');
+    for (const match of text.matchAll(/\[\s*(\w+)\s+"((?:[^"\\]|\\.)*)"\s*\]/g))
+        tags[match[1]] = match[2];
+    let body = text
+        .replace(/\[[^\]]*\]/g, ' ')
+        .replace(/\{[^}]*\}/g, ' ')
+        .replace(/;[^\n]*/g, ' ');
     // Variations, nested: drop the innermost until none is left.
     while (/\([^()]*\)/.test(body)) body = body.replace(/\([^()]*\)/g, ' ');
     const tokens = body
@@ -469,9 +497,13 @@ function loadPgn(text) {
     findEnd(gameAt(moves.length));
     if (refused !== null) {
         const number = Math.floor(moves.length / 2) + 1;
-        say(`Mossa illegale nel PGN: "${refused}" (alla mossa ${number}); le ${moves.length} semimosse precedenti restano.`);
+        say(
+            `Mossa illegale nel PGN: "${refused}" (alla mossa ${number}); le ${moves.length} semimosse precedenti restano.`
+        );
     } else {
-        say(`PGN caricato: ${moves.length} semimosse. Scorri le mosse e analizza da quella che vuoi.`);
+        say(
+            `PGN caricato: ${moves.length} semimosse. Scorri le mosse e analizza da quella che vuoi.`
+        );
     }
     update();
 }
@@ -491,7 +523,8 @@ function pgnText() {
     chess.setHeader('Result', state.result ? state.result.score : '*');
     // Seconds plus increment, or for a fixed time per move one move per period of that time.
     if (tc.kind === 'movetime') chess.setHeader('TimeControl', `1/${tc.moveTime / 1000}`);
-    else if (tc.base > 0) chess.setHeader('TimeControl', `${tc.base / 1000}+${tc.increment / 1000}`);
+    else if (tc.base > 0)
+        chess.setHeader('TimeControl', `${tc.base / 1000}+${tc.increment / 1000}`);
     if (state.result) chess.setHeader('Termination', state.result.termination);
     return chess.pgn();
 }
@@ -505,7 +538,11 @@ $('flip').onclick = () => {
 $('resign').onclick = () => {
     if (state.result || state.engineColour === null) return;
     const human = state.engineColour === 'w' ? 'b' : 'w';
-    endGame(`${colourName(human)} abbandona: vince Falconte.`, human === 'w' ? '0-1' : '1-0', 'normal');
+    endGame(
+        `${colourName(human)} abbandona: vince Falconte.`,
+        human === 'w' ? '0-1' : '1-0',
+        'normal'
+    );
 };
 $('engine-move').onclick = () => {
     if (state.result) return;

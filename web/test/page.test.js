@@ -21,7 +21,9 @@ let address;
 
 // The page's server as make web-serve runs it; resolves with the process and its address.
 async function startServer(port) {
-    const child = spawn(process.execPath, [path.join(web, 'serve.js'), web, String(port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+    const child = spawn(process.execPath, [path.join(web, 'serve.js'), web, String(port)], {
+        stdio: ['ignore', 'pipe', 'inherit'],
+    });
     const url = await new Promise((resolve, reject) => {
         child.stdout.on('data', (chunk) => {
             const match = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(chunk));
@@ -61,7 +63,9 @@ async function openPage({ width = 1200, height = 900, url = address } = {}) {
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.falconte && window.falconte.readyAt, { timeout: 30000 });
+    await page.waitForFunction(() => window.falconte && window.falconte.readyAt, {
+        timeout: 30000,
+    });
     return page;
 }
 
@@ -127,16 +131,27 @@ test('a game by clicks and by drag, offline once loaded: each move answered, the
         const game = new Chess();
         for (const san of moves) game.move(san);
         const shown = await page.$$eval('[data-square]', (squares) =>
-            Object.fromEntries(squares.map((s) => [s.dataset.square, s.querySelector('.piece')?.dataset.piece || null]))
+            Object.fromEntries(
+                squares.map((s) => [
+                    s.dataset.square,
+                    s.querySelector('.piece')?.dataset.piece || null,
+                ])
+            )
         );
         for (const square of Object.keys(shown)) {
             const piece = game.get(square);
-            assert.strictEqual(shown[square], piece ? piece.color + piece.type.toUpperCase() : null, square);
+            assert.strictEqual(
+                shown[square],
+                piece ? piece.color + piece.type.toUpperCase() : null,
+                square
+            );
         }
     }
     // The engine's answer is the last move: its squares marked, and it is in the list.
     const last = await page.evaluate(() => window.falconte.state.moves.at(-1));
-    const marked = await page.$$eval('.square.last', (squares) => squares.map((s) => s.dataset.square).sort());
+    const marked = await page.$$eval('.square.last', (squares) =>
+        squares.map((s) => s.dataset.square).sort()
+    );
     assert.deepStrictEqual(marked, [last.from, last.to].sort());
     assert.match(await text(page, 'moves'), new RegExp(last.san.replace(/[+#]/g, '\\$&')));
     assert.deepStrictEqual(page.errors, []);
@@ -156,7 +171,9 @@ test('promotion: the choice is asked and played; a king in check is marked', asy
     assert.strictEqual(await pieceOn(page, 'a8'), 'wN');
     // White to move and in check from the rook on a1.
     await setFen(page, '4k3/8/8/8/8/8/8/r3K3 w - - 0 1');
-    const checked = await page.$$eval('.square.check', (squares) => squares.map((s) => s.dataset.square));
+    const checked = await page.$$eval('.square.check', (squares) =>
+        squares.map((s) => s.dataset.square)
+    );
     assert.deepStrictEqual(checked, ['e1']);
     await page.close();
 });
@@ -188,12 +205,16 @@ test('take-back, a new game and a changed position end the engine search within 
     await interrupt(() => page.click('#new-game'));
     assert.strictEqual(await moveCount(page), 0);
     assert.strictEqual(await pieceOn(page, 'g8'), 'bN');
-    await interrupt(() => setFen(page, 'r1bqkbnr/pppppppp/2n5/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1 2'));
+    await interrupt(() =>
+        setFen(page, 'r1bqkbnr/pppppppp/2n5/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 1 2')
+    );
     assert.strictEqual(await pieceOn(page, 'c6'), 'bN');
     const latencies = await page.evaluate(() => window.falconte.engine.stopLatencies);
     assert.strictEqual(latencies.length, 3);
     for (const ms of latencies) assert.ok(ms < 100, `stop took ${ms} ms`);
-    console.log(`# measured stop latency in Chromium (take-back, new game, FEN): ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    console.log(
+        `# measured stop latency in Chromium (take-back, new game, FEN): ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`
+    );
     // After a take-back with the engine's answer on the board, the human is to move again.
     await page.select('#time-control', 'movetime');
     await page.$eval('#movetime-seconds', (element) => (element.value = '0.2'));
@@ -210,16 +231,31 @@ test('analysis: lines as the engine thinks, following the position, and none aft
     const page = await openPage();
     await page.click('#analyse');
     await page.select('#multipv', '3');
-    await page.waitForFunction(() => document.querySelectorAll('#lines li').length === 3, { timeout: 20000 });
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length === 3, {
+        timeout: 20000,
+    });
     const lines = await page.$$eval('#lines li', (items) => items.map((i) => i.textContent));
     for (const line of lines) assert.match(line, /^[+-]?\d+\.\d\d \(prof\. \d+\) 1\. [A-Za-z]/);
     // A move made during the analysis: the lines follow it (Black to move, shown as "1…").
     await click(page, 'e2', 'e4');
-    await page.waitForFunction(() => /^\S+ \(prof\. \d+\) 1… /.test(document.querySelector('#lines li')?.textContent || ''), { timeout: 20000 });
+    await page.waitForFunction(
+        () =>
+            /^\S+ \(prof\. \d+\) 1… /.test(document.querySelector('#lines li')?.textContent || ''),
+        { timeout: 20000 }
+    );
     // Browsing back follows too.
     await page.keyboard.press('ArrowLeft');
-    await page.waitForFunction(() => /^\S+ \(prof\. \d+\) 1\. /.test(document.querySelector('#lines li')?.textContent || ''), { timeout: 20000 });
-    assert.strictEqual(await page.evaluate(() => window.falconte.engine.sent.filter((c) => c.startsWith('position')).at(-1)), 'position startpos');
+    await page.waitForFunction(
+        () =>
+            /^\S+ \(prof\. \d+\) 1\. /.test(document.querySelector('#lines li')?.textContent || ''),
+        { timeout: 20000 }
+    );
+    assert.strictEqual(
+        await page.evaluate(() =>
+            window.falconte.engine.sent.filter((c) => c.startsWith('position')).at(-1)
+        ),
+        'position startpos'
+    );
     await new Promise((resolve) => setTimeout(resolve, 500));
     await page.click('#analyse');
     await waitIdle(page, 1000);
@@ -231,7 +267,9 @@ test('analysis: lines as the engine thinks, following the position, and none aft
     assert.strictEqual(await page.evaluate(() => window.falconte.engine.sent.length), seen);
     const latencies = await page.evaluate(() => window.falconte.engine.stopLatencies);
     assert.ok(latencies.length > 0 && latencies.every((ms) => ms < 100), String(latencies));
-    console.log(`# measured stop latency in Chromium (analysis): ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`);
+    console.log(
+        `# measured stop latency in Chromium (analysis): ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`
+    );
     await page.close();
 });
 
@@ -246,7 +284,11 @@ test('bad input: an illegal FEN, a PGN with an illegal move, a click on an empty
     assert.strictEqual(await moveCount(page), 2);
     assert.strictEqual(await page.$$eval('.square.selected', (s) => s.length), 0);
     // An illegal FEN: said, the game stays.
-    for (const bad of ['8/8/8 w - - 0 1', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1', 'k7/8/8/8/8/8/8/8 w - - 0 1']) {
+    for (const bad of [
+        '8/8/8 w - - 0 1',
+        'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1',
+        'k7/8/8/8/8/8/8/8 w - - 0 1',
+    ]) {
         await setFen(page, bad);
         assert.match(await text(page, 'message'), /FEN non valida/, bad);
         assert.strictEqual(await moveCount(page), 2);
@@ -254,20 +296,28 @@ test('bad input: an illegal FEN, a PGN with an illegal move, a click on an empty
     }
     // A PGN with an illegal fourth move by White: the three moves before it and Black's stand.
     await page.$eval('#pgn', (element) => {
-        element.value = '[Event "Prova"]\n\n1. e4 e5 2. Nf3 {un commento} Nc6 (2... d6) 3. Bb5 a6 4. Bxe8 Nf6 *';
+        element.value =
+            '[Event "Prova"]\n\n1. e4 e5 2. Nf3 {un commento} Nc6 (2... d6) 3. Bb5 a6 4. Bxe8 Nf6 *';
     });
     await page.click('#load-pgn');
     assert.match(await text(page, 'message'), /Mossa illegale nel PGN: "Bxe8"/);
-    assert.deepStrictEqual(await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)), ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6']);
+    assert.deepStrictEqual(
+        await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)),
+        ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6']
+    );
     // The loaded game can be browsed by the keyboard and analysed from any move.
     await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('ArrowLeft');
     assert.strictEqual(await page.evaluate(() => window.falconte.state.viewPly), 4);
     assert.strictEqual(await pieceOn(page, 'b5'), null);
     await page.click('#analyse');
-    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, { timeout: 20000 });
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
     assert.strictEqual(
-        await page.evaluate(() => window.falconte.engine.sent.filter((c) => c.startsWith('position')).at(-1)),
+        await page.evaluate(() =>
+            window.falconte.engine.sent.filter((c) => c.startsWith('position')).at(-1)
+        ),
         'position startpos moves e2e4 e7e5 g1f3 b8c6'
     );
     await page.click('#analyse');
@@ -286,7 +336,10 @@ test('a game at a fast control played to its end: the result shown, the PGN read
     let seed = 7;
     const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
     for (;;) {
-        const state = await page.evaluate(() => ({ result: window.falconte.state.result, count: window.falconte.state.moves.length }));
+        const state = await page.evaluate(() => ({
+            result: window.falconte.state.result,
+            count: window.falconte.state.moves.length,
+        }));
         if (state.result) break;
         const chess = new Chess(await fen(page));
         if (chess.turn() === 'w') {
@@ -298,24 +351,36 @@ test('a game at a fast control played to its end: the result shown, the PGN read
                 await page.click('#promotion [data-piece="q"]');
             }
         }
-        await page.waitForFunction((n) => window.falconte.state.result || window.falconte.state.moves.length > n, { timeout: 30000 }, state.count);
+        await page.waitForFunction(
+            (n) => window.falconte.state.result || window.falconte.state.moves.length > n,
+            { timeout: 30000 },
+            state.count
+        );
     }
     const result = await page.evaluate(() => window.falconte.state.result);
-    assert.match(await text(page, 'result'), /Scacco matto|Stallo|ripetizione|cinquanta|insufficiente|Tempo scaduto/);
+    assert.match(
+        await text(page, 'result'),
+        /Scacco matto|Stallo|ripetizione|cinquanta|insufficiente|Tempo scaduto/
+    );
     assert.ok((await text(page, 'result')).includes(result.score));
     await page.$eval('details', (element) => (element.open = true));
     await page.click('#download-pgn');
     const pgn = await page.$eval('#pgn', (element) => element.value);
     const chess = new Chess();
     chess.loadPgn(pgn);
-    assert.deepStrictEqual(chess.history(), await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)));
+    assert.deepStrictEqual(
+        chess.history(),
+        await page.evaluate(() => window.falconte.state.moves.map((m) => m.san))
+    );
     const headers = chess.getHeaders();
     assert.strictEqual(headers.Result, result.score);
     assert.strictEqual(headers.TimeControl, '12+0');
     assert.strictEqual(headers.White, 'Giocatore');
     assert.strictEqual(headers.Black, 'Falconte');
     assert.ok(pgn.trim().endsWith(result.score));
-    console.log(`# measured fast game: ${result.text} ${result.score} after ${chess.history().length} half-moves`);
+    console.log(
+        `# measured fast game: ${result.text} ${result.score} after ${chess.history().length} half-moves`
+    );
     await page.screenshot({ path: path.join(shots, 'game-end.png') });
     await page.close();
 });
@@ -328,7 +393,9 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     await page.click('#new-game');
     await waitMoves(page, 1);
     const firstMove = Date.now() - opened;
-    console.log(`# measured from opening the page: engine ready ${ready} ms, first engine move ${firstMove} ms`);
+    console.log(
+        `# measured from opening the page: engine ready ${ready} ms, first engine move ${firstMove} ms`
+    );
     // The board seen from Black's side: a8 top right... h1 top left.
     const corner = await page.$eval('#board .square', (square) => square.dataset.square);
     assert.strictEqual(corner, 'h1');
@@ -337,19 +404,29 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     // The picture for the README: the game, then its analysis with three lines.
     await page.click('#analyse');
     await page.select('#multipv', '3');
-    await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].filter((l) => /prof\. ([6-9]|\d\d)/.test(l.textContent)).length === 3, { timeout: 20000 });
+    await page.waitForFunction(
+        () =>
+            [...document.querySelectorAll('#lines li')].filter((l) =>
+                /prof\. ([6-9]|\d\d)/.test(l.textContent)
+            ).length === 3,
+        { timeout: 20000 }
+    );
     await page.screenshot({ path: path.join(shots, 'desktop.png') });
     await page.click('#analyse');
     await waitIdle(page);
     await page.close();
     const phone = await openPage({ width: 390, height: 844 });
     const box = await (await phone.$('#board')).boundingBox();
-    assert.ok(box.x >= 0 && box.x + box.width <= 390, `board from ${box.x} to ${box.x + box.width}`);
+    assert.ok(
+        box.x >= 0 && box.x + box.width <= 390,
+        `board from ${box.x} to ${box.x + box.width}`
+    );
     // Every square square, empty or not, and all of one size.
     const sizes = await phone.$$eval('[data-square]', (squares) =>
         squares.map((s) => [s.getBoundingClientRect().width, s.getBoundingClientRect().height])
     );
-    for (const [w, h] of sizes) assert.ok(Math.abs(w - sizes[0][0]) < 1 && Math.abs(h - w) < 1, `a square ${w} x ${h}`);
+    for (const [w, h] of sizes)
+        assert.ok(Math.abs(w - sizes[0][0]) < 1 && Math.abs(h - w) < 1, `a square ${w} x ${h}`);
     const overflow = await phone.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 390, `page ${overflow} px wide`);
     await phone.screenshot({ path: path.join(shots, 'phone.png'), fullPage: true });
@@ -362,11 +439,11 @@ test('bench in Chromium: the signature of the native program', async () => {
     const last = await page.evaluate(
         () =>
             new Promise((resolve) => {
-                // eslint-disable-next-line no-undef
                 const ring = new InputRing();
                 const worker = new Worker('engineWorker.js');
                 worker.onmessage = (event) => {
-                    if (event.data.type === 'line' && / nodes \d+ nps$/.test(event.data.line)) resolve(event.data.line);
+                    if (event.data.type === 'line' && / nodes \d+ nps$/.test(event.data.line))
+                        resolve(event.data.line);
                 };
                 worker.postMessage({ type: 'start', ring: ring.buffer, arguments: ['bench'] });
             })

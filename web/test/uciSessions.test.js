@@ -77,7 +77,10 @@ function withoutClock(line) {
     return line.replace(/ (time|nps) \d+/g, '');
 }
 function asWebAssembly(line) {
-    return withoutClock(line).replace(/^(option name Threads type spin default 1 min 1 max) \d+$/, '$1 1');
+    return withoutClock(line).replace(
+        /^(option name Threads type spin default 1 min 1 max) \d+$/,
+        '$1 1'
+    );
 }
 
 const NO_BOOK = 'setoption name OwnBook value false';
@@ -120,7 +123,14 @@ const exactSessions = [
     },
     {
         name: 'go depth with MultiPV 3',
-        script: ['uci', NO_BOOK, 'setoption name MultiPV value 3', 'position startpos moves d2d4', 'go depth 5', 'quit'],
+        script: [
+            'uci',
+            NO_BOOK,
+            'setoption name MultiPV value 3',
+            'position startpos moves d2d4',
+            'go depth 5',
+            'quit',
+        ],
     },
     {
         name: 'go nodes',
@@ -183,13 +193,18 @@ function assertLegalBest(lines, fen) {
     assert.ok(best.length > 0, 'no bestmove:\n' + lines.join('\n'));
     const move = best[best.length - 1].split(' ')[1];
     const chess = new Chess(fen);
-    assert.doesNotThrow(() => chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] }), move);
+    assert.doesNotThrow(
+        () => chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] }),
+        move
+    );
     return best;
 }
 
 // The lines that are not thinking, in order.
 function answers(lines) {
-    return lines.filter((l) => !l.startsWith('info')).map((l) => (l.startsWith('bestmove') ? 'bestmove' : l));
+    return lines
+        .filter((l) => !l.startsWith('info'))
+        .map((l) => (l.startsWith('bestmove') ? 'bestmove' : l));
 }
 
 const START = 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1';
@@ -209,31 +224,83 @@ const timedSessions = [
     },
     {
         name: 'go with the clock',
-        script: ['uci', NO_BOOK, ...READY, 'position startpos moves e2e4', 'go wtime 3000 btime 3000 winc 100 binc 100', 2500, 'quit'],
+        script: [
+            'uci',
+            NO_BOOK,
+            ...READY,
+            'position startpos moves e2e4',
+            'go wtime 3000 btime 3000 winc 100 binc 100',
+            2500,
+            'quit',
+        ],
         fen: AFTER_E4,
         after: ['go wtime 3000 btime 3000 winc 100 binc 100', 0, 2000],
     },
     {
         name: 'go infinite then stop',
-        script: ['uci', NO_BOOK, ...READY, 'position startpos', 'go infinite', 700, 'stop', 500, 'quit'],
+        script: [
+            'uci',
+            NO_BOOK,
+            ...READY,
+            'position startpos',
+            'go infinite',
+            700,
+            'stop',
+            500,
+            'quit',
+        ],
         fen: START,
         after: ['stop', 0, 150],
     },
     {
         name: 'isready during a search',
-        script: ['uci', NO_BOOK, ...READY, 'position startpos', 'go infinite', 400, 'isready', 400, 'stop', 500, 'quit'],
+        script: [
+            'uci',
+            NO_BOOK,
+            ...READY,
+            'position startpos',
+            'go infinite',
+            400,
+            'isready',
+            400,
+            'stop',
+            500,
+            'quit',
+        ],
         fen: START,
         after: ['stop', 0, 150],
     },
     {
         name: 'ponder then ponderhit',
-        script: ['uci', PONDER, NO_BOOK, ...READY, 'position startpos moves e2e4', 'go ponder wtime 2000 btime 2000', 400, 'ponderhit', 2500, 'quit'],
+        script: [
+            'uci',
+            PONDER,
+            NO_BOOK,
+            ...READY,
+            'position startpos moves e2e4',
+            'go ponder wtime 2000 btime 2000',
+            400,
+            'ponderhit',
+            2500,
+            'quit',
+        ],
         fen: AFTER_E4,
         after: ['ponderhit', 0, 2000],
     },
     {
         name: 'ponder then stop',
-        script: ['uci', PONDER, NO_BOOK, ...READY, 'position startpos moves e2e4', 'go ponder wtime 60000 btime 60000', 600, 'stop', 500, 'quit'],
+        script: [
+            'uci',
+            PONDER,
+            NO_BOOK,
+            ...READY,
+            'position startpos moves e2e4',
+            'go ponder wtime 60000 btime 60000',
+            600,
+            'stop',
+            500,
+            'quit',
+        ],
         fen: AFTER_E4,
         after: ['stop', 0, 150],
     },
@@ -247,18 +314,34 @@ for (const session of timedSessions) {
         assertLegalBest(b.lines, session.fen);
         // The thinking lines are thinking lines, with a score and a line of moves.
         for (const line of b.lines.filter((l) => l.startsWith('info depth') && l.includes(' pv ')))
-            assert.match(line, /^info depth \d+ seldepth \d+ multipv 1 score (cp|mate) -?\d+ .*pv [a-h][1-8]/);
+            assert.match(
+                line,
+                /^info depth \d+ seldepth \d+ multipv 1 score (cp|mate) -?\d+ .*pv [a-h][1-8]/
+            );
         // The best move came in its time.
         const [line, least, most] = session.after;
         const at = b.times[b.lines.findIndex((l) => l.startsWith('bestmove'))] - b.written[line];
-        assert.ok(at >= least && at <= most, `bestmove ${at} ms after "${line}", expected ${least} to ${most}`);
+        assert.ok(
+            at >= least && at <= most,
+            `bestmove ${at} ms after "${line}", expected ${least} to ${most}`
+        );
     });
 }
 
 test('Threads above 1: the WebAssembly build refuses them and goes on with one', async () => {
-    const { lines, code } = await runSession('wasm', ['uci', 'setoption name Threads value 2', NO_BOOK, 'position startpos', 'go depth 3', 'quit']);
+    const { lines, code } = await runSession('wasm', [
+        'uci',
+        'setoption name Threads value 2',
+        NO_BOOK,
+        'position startpos',
+        'go depth 3',
+        'quit',
+    ]);
     assert.strictEqual(code, 0);
-    assert.ok(lines.includes('info string valore fuori intervallo per Threads: 2 (1..1)'), lines.join('\n'));
+    assert.ok(
+        lines.includes('info string valore fuori intervallo per Threads: 2 (1..1)'),
+        lines.join('\n')
+    );
     assert.ok(lines.some((l) => l.startsWith('bestmove')));
 });
 
