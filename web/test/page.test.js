@@ -273,6 +273,73 @@ test('analysis: lines as the engine thinks, following the position, and none aft
     await page.close();
 });
 
+// Each way a game ends, said in words with its score: a move by the human from a set-up
+// position, a PGN whose moves repeat, the resign button, or a clock left to run out.
+const endings = [
+    {
+        name: 'mate',
+        fen: '6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1',
+        move: 'd1d8',
+        text: /^Scacco matto: vince il Bianco\. \(1-0\)$/,
+    },
+    {
+        name: 'stalemate',
+        fen: 'k7/8/2Q5/8/8/8/8/7K w - - 0 1',
+        move: 'c6b6',
+        text: /^Stallo: patta\. \(1\/2-1\/2\)$/,
+    },
+    {
+        name: 'insufficient material',
+        fen: 'k7/8/8/8/8/8/1r6/K7 w - - 0 1',
+        move: 'a1b2',
+        text: /^Materiale insufficiente: patta\./,
+    },
+    {
+        name: 'fifty moves',
+        fen: 'k7/8/8/8/8/8/8/KR6 w - - 99 80',
+        move: 'b1b2',
+        text: /^Regola delle cinquanta mosse: patta\./,
+    },
+    {
+        name: 'threefold repetition',
+        pgn: '1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8',
+        text: /^Triplice ripetizione: patta\./,
+    },
+    { name: 'resignation', resign: true, text: /^il Bianco abbandona: vince Falconte\. \(0-1\)$/ },
+    { name: 'time', minutes: '0.05', text: /^Tempo scaduto: il Bianco perde\. \(0-1\)$/ },
+];
+
+test('the end of a game said plainly: mate, stalemate, material, fifty moves, repetition, resignation, time', async () => {
+    const page = await openPage();
+    for (const ending of endings) {
+        if (ending.minutes) {
+            await page.select('#time-control', 'custom');
+            await page.$eval(
+                '#custom-minutes',
+                (element, v) => (element.value = v),
+                ending.minutes
+            );
+        }
+        await page.click('#new-game');
+        if (ending.fen) await setFen(page, ending.fen);
+        if (ending.move) await click(page, ending.move.slice(0, 2), ending.move.slice(2, 4));
+        if (ending.pgn) {
+            await page.$eval('details', (element) => (element.open = true));
+            await page.$eval('#pgn', (element, v) => (element.value = v), ending.pgn);
+            await page.click('#load-pgn');
+        }
+        if (ending.resign) await page.click('#resign');
+        await page.waitForFunction(() => window.falconte.state.result, { timeout: 10000 });
+        assert.match(await text(page, 'result'), ending.text, ending.name);
+        // The game is over: the engine is not asked to move, and the board takes no move.
+        await waitIdle(page);
+        const count = await moveCount(page);
+        await click(page, 'a2', 'a3');
+        assert.strictEqual(await moveCount(page), count, ending.name);
+    }
+    await page.close();
+});
+
 test('bad input: an illegal FEN, a PGN with an illegal move, a click on an empty square', async () => {
     const page = await openPage();
     await click(page, 'e2', 'e4');
