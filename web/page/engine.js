@@ -6,7 +6,6 @@
 
 export class EngineClient {
     constructor({ onFailure = () => {} } = {}) {
-        this.ring = new InputRing();
         this.searches = [];
         this.stopLatencies = []; // ms from writing "stop" to reading its "bestmove"
         this.onFailure = onFailure;
@@ -14,6 +13,12 @@ export class EngineClient {
         this.listeners = [];
         this.sent = [];
         this.ready = new Promise((resolve) => (this.resolveReady = resolve));
+        // The input ring is a SharedArrayBuffer, which browsers give only to cross-origin
+        // isolated pages: elsewhere there is no engine, and the page says so.
+        this.unavailable =
+            typeof SharedArrayBuffer === 'undefined' || !globalThis.crossOriginIsolated;
+        if (this.unavailable) return;
+        this.ring = new InputRing();
         this.worker = new Worker('engineWorker.js');
         this.worker.onmessage = (event) => this.receive(event.data);
         this.worker.onerror = (event) => this.fail(event.message || 'errore del worker');
@@ -22,6 +27,7 @@ export class EngineClient {
     }
 
     send(command) {
+        if (this.unavailable) return;
         this.ring.write(command + '\n');
         // The last commands, for tests and the curious.
         this.sent.push(command);
@@ -68,6 +74,7 @@ export class EngineClient {
 
     // position: the text after "position"; limits: the text after "go".
     go(position, limits, { onInfo = () => {}, onBestMove = () => {} } = {}) {
+        if (this.unavailable) return;
         this.cancel();
         this.send('position ' + position);
         this.send('go ' + limits);

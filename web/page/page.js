@@ -332,7 +332,7 @@ function update() {
         if (engine.idle() || engine.searches.every((s) => s.cancelled)) engineMove();
     } else {
         engine.cancel();
-        $('status').textContent = 'Pronto';
+        $('status').textContent = engine.unavailable ? 'Motore non disponibile' : 'Pronto';
     }
 }
 
@@ -622,8 +622,17 @@ document.addEventListener('keydown', (event) => {
 // For tests and users' scripts: the engine (its idle state, stop latencies) and the game.
 window.falconte = { engine, state, pgnText };
 
-if (!crossOriginIsolated)
-    say('La pagina non è isolata (intestazioni COOP/COEP mancanti): servila con make web-serve.');
+if (engine.unavailable) {
+    // Without the engine the board still works, for both sides.
+    newGame();
+    state.engineColour = null;
+    update();
+    $('status').textContent = 'Motore non disponibile';
+    say(
+        'Il motore non può partire: la pagina va servita con le intestazioni COOP/COEP ' +
+            '(make web-serve). Intanto si muove per entrambi i colori.'
+    );
+}
 engine.ready.then(() => {
     $('status').textContent = 'Pronto';
     window.falconte.readyAt = performance.now();

@@ -7,6 +7,7 @@
 const assert = require('node:assert');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
+const http = require('node:http');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { Chess } = require('chess.js');
@@ -498,6 +499,45 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     assert.ok(overflow <= 390, `page ${overflow} px wide`);
     await phone.screenshot({ path: path.join(shots, 'phone.png'), fullPage: true });
     await phone.close();
+});
+
+test('served without the isolation headers: the page says why there is no engine, the board works', async () => {
+    // A plain static server, as a user might put the folder behind one.
+    const plain = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname;
+        fs.readFile(path.join(web, name === '/' ? 'index.html' : name), (error, data) => {
+            const type = name.endsWith('.js')
+                ? 'text/javascript'
+                : name.endsWith('.css')
+                  ? 'text/css'
+                  : 'text/html';
+            if (error) response.writeHead(404).end();
+            else response.writeHead(200, { 'Content-Type': type }).end(data);
+        });
+    });
+    await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+    try {
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await page.goto(`http://127.0.0.1:${plain.address().port}/`, { waitUntil: 'load' });
+        await page.waitForFunction(
+            () => document.getElementById('status').textContent === 'Motore non disponibile'
+        );
+        assert.match(await text(page, 'message'), /COOP\/COEP/);
+        await click(page, 'e2', 'e4');
+        await click(page, 'e7', 'e5');
+        assert.deepStrictEqual(
+            await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)),
+            ['e4', 'e5']
+        );
+        assert.strictEqual(await text(page, 'status'), 'Motore non disponibile');
+        assert.deepStrictEqual(errors, []);
+        await page.close();
+    } finally {
+        plain.closeAllConnections();
+        plain.close();
+    }
 });
 
 test('bench in Chromium: the signature of the native program', async () => {
