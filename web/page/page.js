@@ -287,8 +287,9 @@ function analyse() {
     const fen = chess.fen();
     const lines = [];
     $('lines').textContent = '';
-    if (chess.isGameOver()) return;
     engine.cancel();
+    // A position without a move to analyse: the lines stay empty.
+    if (chess.isGameOver()) return;
     engine.send(`setoption name MultiPV value ${state.multiPv}`);
     engine.go(positionCommand(ply), 'infinite', {
         onInfo(line) {

@@ -271,6 +271,19 @@ test('analysis: lines as the engine thinks, following the position, and none aft
     console.log(
         `# measured stop latency in Chromium (analysis): ${latencies.map((ms) => ms.toFixed(1)).join(', ')} ms`
     );
+    // Browsing onto a mate during an analysis: the search of the move before ends, no line.
+    await page.$eval('details', (element) => (element.open = true));
+    await page.$eval('#pgn', (element) => (element.value = '1. f3 e5 2. g4 Qh4#'));
+    await page.click('#load-pgn');
+    await page.keyboard.press('ArrowLeft');
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    await page.keyboard.press('ArrowRight');
+    await waitIdle(page, 1000);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.strictEqual(await text(page, 'lines'), '');
     await page.close();
 });
 
