@@ -549,6 +549,16 @@ $('engine-move').onclick = () => {
     if (state.result) return;
     state.analysing = false;
     state.moves = state.moves.slice(0, state.viewPly);
+    // From an analysis or a loaded game, which have no clocks, the chosen time control starts.
+    if (state.engineColour === null) {
+        const timeControl = readTimeControl();
+        if (!timeControl) {
+            say('Tempo non valido: indica minuti e secondi maggiori di zero.');
+            return;
+        }
+        state.timeControl = timeControl;
+        state.clocks = { w: timeControl.base || 0, b: timeControl.base || 0 };
+    }
     state.engineColour = gameAt(state.viewPly).turn();
     state.turnStartedAt = performance.now();
     engine.send('setoption name UCI_AnalyseMode value false');

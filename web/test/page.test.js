@@ -403,6 +403,12 @@ test('bad input: an illegal FEN, a PGN with an illegal move, a click on an empty
     );
     await page.click('#analyse');
     await waitIdle(page);
+    // Falconte takes over from the move shown: the moves after it give way, its clock starts.
+    await page.click('#engine-move');
+    await waitMoves(page, 5);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    assert.strictEqual(await page.evaluate(() => window.falconte.state.result), null);
+    assert.strictEqual(await page.evaluate(() => window.falconte.state.moves[4].color), 'w');
     assert.deepStrictEqual(page.errors, []);
     await page.close();
 });
