@@ -81,6 +81,16 @@ export class EngineClient {
         this.searches.push({ onInfo, onBestMove, cancelled: false });
     }
 
+    // The first search of a fresh module runs code that the browser compiles on its first call,
+    // which made the first "stop" take up to 100 ms: a short search at start-up, whose answer
+    // nobody waits for, pays for that before anyone does.
+    warmUp() {
+        if (this.unavailable) return;
+        this.send('position startpos');
+        this.send('go depth 5');
+        this.searches.push({ onInfo() {}, onBestMove() {}, cancelled: true });
+    }
+
     // Ends whatever runs; its lines and move will be ignored.
     cancel() {
         for (const search of this.searches) {

@@ -645,6 +645,7 @@ if (engine.unavailable) {
     );
 }
 engine.ready.then(() => {
+    engine.warmUp();
     $('status').textContent = 'Pronto';
     window.falconte.readyAt = performance.now();
     newGame();
