@@ -8,6 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
 .PHONY: match time-to-depth
 .PHONY: windows windows-dist windows-test
+.PHONY: web web-serve web-test
 
 all: build
 
@@ -37,6 +38,18 @@ e2e: build
 # referee: a MultiPV analysis and a game at 1 s + 0.1 s (installs Node.js and both when missing).
 e2e-uci-client: build
 	sh tools/e2e/uciClient.sh build
+
+# The engine in WebAssembly and its page in build-web/ (Debian's emscripten, npm); web-serve serves
+# it on http://127.0.0.1:8080/ (or the next free port); web-test runs it under Node.js and in
+# headless Chromium.
+web:
+	sh web/build.sh build-web
+
+web-serve: web
+	node build-web/serve.js build-web 8080
+
+web-test: web
+	sh web/test/run.sh build-web
 
 # What a multi-threaded search gains, measured by hand (both take long, so CI runs neither).
 # make match: GAMES games at TC (base+increment in seconds) between the configurations FIRST and

@@ -36,5 +36,11 @@ constexpr int MAX_MULTI_PV = 64;   // root lines one search may report
 constexpr int UNLIMITED_BUDGET = 36000000;
 // The engine's clock meanwhile, so that it never runs short.
 constexpr float UNLIMITED_CLOCK = 1.0e9f;
-// The largest number of threads a search may use.
+// The largest number of threads a search may use. A build for a platform with fewer (WebAssembly
+// without threads has only the main one) sets FALCONTE_MAX_THREADS, so that the option offers
+// no more than it has.
+#ifdef FALCONTE_MAX_THREADS
+constexpr int MAX_SEARCH_THREADS = FALCONTE_MAX_THREADS;
+#else
 constexpr int MAX_SEARCH_THREADS = 256;
+#endif

@@ -1,6 +1,8 @@
 #include "system/inputPolling.h"
 
-#ifndef _WIN32
+#ifdef __EMSCRIPTEN__
+#include "system/browserInput.h"
+#elif !defined(_WIN32)
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -165,6 +167,12 @@ void fillBuffer() {
         inputBuffer.append(chunk, count);
     else
         endOfInput = 1;
+#elif defined(__EMSCRIPTEN__)
+    int count = browserInputRead(chunk, int(sizeof chunk));
+    if (count > 0)
+        inputBuffer.append(chunk, std::size_t(count));
+    else
+        endOfInput = 1;
 #else
     char chunk[4096];
     for (;;) {
@@ -246,6 +254,8 @@ void takeWaitingBytes() {
     else
         ready = GetFileType(inputHandle()) != FILE_TYPE_CHAR;
     if (ready) fillBuffer();
+#elif defined(__EMSCRIPTEN__)
+    if (browserInputWaiting()) fillBuffer();
 #else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     if (poll(&descriptor, 1, 0) > 0) fillBuffer();
@@ -286,6 +296,8 @@ int wordWaiting() {
         }
         if (waiting == 0) return 0;
     }
+#elif defined(__EMSCRIPTEN__)
+    if (!browserInputWaiting()) return 0;
 #else
     pollfd descriptor = {STDIN_FILENO, POLLIN, 0};
     int ready = poll(&descriptor, 1, 0);
