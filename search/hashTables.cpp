@@ -27,8 +27,6 @@ constexpr uint32_t BYTES_PER_ENTRY = 20;
 constexpr uint32_t BYTES_PER_MEGABYTE = 1000000;
 // The pawn cache is sized first, from a third of the budget.
 constexpr uint32_t PAWN_CACHE_BUDGET_DIVISOR = 3;
-// Stored values fit 16 bits within this bound.
-constexpr int MAX_STORED_VALUE = 32000;
 // An entry at most this much shallower (four plies in stored half plies) that stayed below beta
 // tells a null move it will not reach beta either.
 constexpr int NULL_MOVE_USEFUL_MARGIN = 8;

@@ -7,7 +7,10 @@
 #include "board/position.h"
 
 constexpr int MAX_HASH_MEGABYTES = 4294;  // the largest budget whose byte count fits in 32 bits
-constexpr int NO_VALUE = -21000;          // a probe without a usable score
+// Stored values fit 16 bits within this bound: a score beyond it (a mate) is kept as a bound at
+// it, so a search can report exactly this value where the truth is a mate.
+constexpr int MAX_STORED_VALUE = 32000;
+constexpr int NO_VALUE = -21000;  // a probe without a usable score
 constexpr int UPPER_BOUND = 1;
 constexpr int LOWER_BOUND = 2;
 constexpr int EXACT_SCORE = 3;

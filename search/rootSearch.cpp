@@ -52,6 +52,14 @@ int rootLineCount(const Position& position, const SearchRequest& request) {
 
 void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
 
+// The move the table holds for the position as the last search keyed it, when legal there.
+Move tableMove(const Position& position) {
+    HashKey key = position.key;
+    xorKey(key, phaseKeys[gamePhase]);
+    const Move move = probeBestMove(key);
+    return isLegalMove(position, move) ? move : 0;
+}
+
 int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRESHOLD; }
 
 }  // namespace
@@ -211,7 +219,11 @@ void SearchManager::iterate(Position position) {
             request.frontEnd->thinking(report);
             report.completed = 0;
         }
-        if (!complete) break;
+        if (!complete) {
+            report.interrupted = 1;
+            break;
+        }
+        report.linesDepth = t.iterationDepth;
         const int stop = frontEndStop(0);
         if (provesAskedMate(score)) report.mateProven = 1;
         if (stop || report.mateProven) break;
@@ -338,6 +350,34 @@ void SearchManager::backToStartUp() {
     allottedTime = maxTime = emergencyTime = 0;
     report = SearchResult();
     request = SearchRequest();
+}
+
+int extendFromTable(const Position& root, Move* line, int length) {
+    Position position = root;
+    HashKey seen[PV_LENGTH];
+    int count = 0;
+    for (; count < PV_LENGTH - 1 && line[count] != 0; ++count) {
+        seen[count] = position.key;
+        if (!makeLegalMove(position, line[count])) {
+            line[count] = 0;
+            return count;
+        }
+    }
+    while (count < length && count < PV_LENGTH - 1) {
+        const Move move = tableMove(position);
+        if (move == 0) break;
+        seen[count] = position.key;
+        Position next = position;
+        makeMove(next, move);
+        // A position the line has passed through already would only repeat the moves after it
+        bool repeats = false;
+        for (int i = 0; i <= count && !repeats; ++i) repeats = seen[i] == next.key;
+        if (repeats) break;
+        line[count++] = move;
+        position = next;
+    }
+    line[count] = 0;
+    return count;
 }
 
 void forgetLastSearch() {

@@ -12,6 +12,12 @@
 // ponder search without an expected reply.
 SearchResult rootSearch(const SearchRequest& request);
 
+// The line from root made longer, up to length moves, by the moves the table holds after it (as
+// the last search stored them), while they are legal and lead to no position the line has
+// passed through; a move of the line that is not legal ends it there. Returns its length. For
+// showing a line that an iteration cut short; the search's own results are unchanged.
+int extendFromTable(const Position& root, Move* line, int length);
+
 // Drops what the last searches left for the next one: their line (best move and expected reply)
 // and the ponder result. For a position that was replaced or taken back rather than played on,
 // where they would be answers to another position.

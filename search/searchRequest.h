@@ -64,6 +64,10 @@ struct SearchResult {
     int bookMissed = 0;
     // An iteration proved the mate the request asked for.
     int mateProven = 0;
+    // The iteration of lines (lineDepth), and whether an iteration was begun and not completed:
+    // the move may then be one that iteration found better, and pv its line.
+    int linesDepth = 0;
+    int interrupted = 0;
 };
 
 // How the search reports to its front end and learns that it must give way. Every member is set;

@@ -63,10 +63,21 @@ struct GoState {
     long long nextProgress = PROGRESS_INTERVAL_MS;  // ms after goStart when the next progress
                                                     // line is due
     int linesSent = 0;  // info lines with a score and a line, in this go
-    // The last report of the first line that was not printed (a new best move of a short
-    // search), for a go that printed none.
-    SearchResult lastReport;
-    int hasLastReport = 0;
+    // The GUI ends this search itself ("stop", or "ponderhit" then the clock): a command that
+    // needs the session ends it quietly instead, without a move the GUI did not ask for.
+    int endsByStop = 0;
+    int quietEnd = 0;
+    // The last report of the first line (a new best move, or a root move outside the window),
+    // printed or not.
+    SearchResult lastBest;
+    int hasLastBest = 0;
+    // The first line last shown, as shown (filled out from the table): its first move is the
+    // move the GUI believes best, its second the reply to ponder on.
+    Move shownLine[PV_LENGTH] = {};
+    // The last mate score and the last exact score shown, for a bound at the table's limit.
+    int knownMate = 0;
+    int lastExact = 0;
+    int hasLastExact = 0;
 };
 
 GoState go;
@@ -209,6 +220,7 @@ int lineDuringSearch(const std::string& line) {
         // uci, setoption, ucinewgame, position, go: they need the session, after this search.
         session.pendingLine = line;
         session.hasPendingLine = 1;
+        if (go.endsByStop || go.awaitingPonderhit) go.quietEnd = 1;
     }
     return 1;
 }
@@ -263,7 +275,18 @@ void waitForStop() {
     }
 }
 
-std::string scoreText(int score) {
+// "cp X" or "mate N", then "lowerbound" or "upperbound" for a bound. A mate that the table's
+// 16 bits could not hold comes back as a bound at their limit: it is shown as the mate this go has
+// shown, else as the last exact score, as the bound on its side, never as centipawns that no
+// position is worth.
+std::string scoreText(int score, int bound) {
+    if (score >= MAX_STORED_VALUE && score <= MATE_THRESHOLD) {
+        score = go.knownMate > 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
+        bound = 1;
+    } else if (score <= -MAX_STORED_VALUE && score >= -MATE_THRESHOLD) {
+        score = go.knownMate < 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
+        bound = -1;
+    }
     std::string text;
     if (score > MATE_THRESHOLD && MATE_SCORE - score <= MAX_MATE_PLIES) {
         text = "mate ";
@@ -275,6 +298,7 @@ std::string scoreText(int score) {
         text = "cp ";
         text += std::to_string(score * 100 / pieceValue[PAWN]);
     }
+    if (bound != 0) text += bound > 0 ? " lowerbound" : " upperbound";
     return text;
 }
 
@@ -304,47 +328,118 @@ struct InfoLine {
 };
 
 // "info depth D seldepth S multipv K score cp|mate X [lowerbound|upperbound] nodes N nps N
-// hashfull H time T pv <moves>"
-void sendInfoLine(const InfoLine& info) {
-    const long long ms = millisecondsSince(go.goStart);
+// hashfull H time T pv <moves>", at ms since the go. A line cut short (at a table hit) is filled
+// out from the table up to its depth, as far as the table's moves are legal and lead to no
+// position the line has passed through.
+void sendInfoLine(const InfoLine& info, long long ms) {
+    Move line[PV_LENGTH];
+    std::copy(info.moves, info.moves + PV_LENGTH, line);
+    line[PV_LENGTH - 1] = 0;
+    extendFromTable(currentPosition, line, std::max(info.depth, 2));
     std::string text = "info depth " + std::to_string(info.depth) + " seldepth " +
                        std::to_string(std::max(info.selDepth, info.depth)) + " multipv " +
-                       std::to_string(info.lineNumber) + " score " + scoreText(info.score);
-    if (info.bound != 0) text += info.bound > 0 ? " lowerbound" : " upperbound";
+                       std::to_string(info.lineNumber) + " score " +
+                       scoreText(info.score, info.bound);
     text += speedText(ms, info.nodes) + " time " + std::to_string(ms);
-    const std::string variation = variationText(info.moves);
+    const std::string variation = variationText(line);
     if (!variation.empty()) text += " pv" + variation;
     sendLine(text);
     ++go.linesSent;
+    if (info.lineNumber == 1) std::copy(line, line + PV_LENGTH, go.shownLine);
+    const int mate = info.score > MATE_THRESHOLD || info.score < -MATE_THRESHOLD;
+    if (mate && info.bound == 0) go.knownMate = info.score;
+    if (!mate && info.bound == 0 && info.lineNumber == 1 && info.score < MAX_STORED_VALUE &&
+        info.score > -MAX_STORED_VALUE) {
+        go.lastExact = info.score;
+        go.hasLastExact = 1;
+    }
 }
 
 void reportThinking(const SearchResult& report) {
     // A later line of a multi-line iteration shows with the iteration's lines.
     if (report.lineIndex > 0) return;
     if (report.completed) {
+        // One time, so one speed, for all the lines of the iteration
+        const long long ms = millisecondsSince(go.goStart);
         for (int i = 0; i < report.lineCount; ++i)
             sendInfoLine({report.depth, report.selDepth, report.nodes, i + 1, report.lines[i].score,
-                          0, report.lines[i].moves});
+                          0, report.lines[i].moves},
+                         ms);
         return;
     }
+    go.lastBest = report;
+    go.hasLastBest = 1;
     // A root move that fell outside the window is always shown; a new best move within an
     // iteration once the search has run long enough for it to matter, else it shows in the
     // iteration's own line.
-    if (report.bound != 0 || millisecondsSince(go.goStart) >= LIVE_OUTPUT_MS) {
-        sendInfoLine({report.depth, report.selDepth, report.nodes, 1, report.score, report.bound,
-                      report.pv});
+    const long long ms = millisecondsSince(go.goStart);
+    if (report.bound != 0 || ms >= LIVE_OUTPUT_MS)
+        sendInfoLine(
+            {report.depth, report.selDepth, report.nodes, 1, report.score, report.bound, report.pv},
+            ms);
+}
+
+// Before "bestmove": the lines as the search ended, the move played heading the first. The first
+// is the last report of the move played when it came from an iteration beyond the last completed
+// one (which found it better, or confirmed it), else that iteration's line; then the other lines
+// of that iteration.
+void sendFinalLines(const SearchResult& result) {
+    const long long ms = millisecondsSince(go.goStart);
+    const Move move = result.move;
+    if (go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth &&
+        go.lastBest.bound >= 0) {
+        sendInfoLine({go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score,
+                      go.lastBest.bound, result.pv},
+                     ms);
+    } else if (result.lineCount > 0 && result.lines[0].moves[0] == move) {
+        sendInfoLine({result.linesDepth, result.selDepth, result.nodes, 1, result.lines[0].score, 0,
+                      result.lines[0].moves},
+                     ms);
     } else {
-        go.lastReport = report;
-        go.hasLastReport = 1;
+        sendInfoLine({result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv},
+                     ms);
     }
+    int number = 1;
+    for (int i = 0; i < result.lineCount && result.lineCount > 1; ++i)
+        if (result.lines[i].moves[0] != move)
+            sendInfoLine({result.linesDepth, result.selDepth, result.nodes, ++number,
+                          result.lines[i].score, 0, result.lines[i].moves},
+                         ms);
+}
+
+// The reply to ponder on after the move played: the shown line's, else the table's, else the
+// reply a one-ply look finds best; 0 when the opponent has no legal reply.
+Move ponderReply(Move move) {
+    Position after = currentPosition;
+    if (!makeLegalMove(after, move)) return 0;
+    if (go.shownLine[0] == move && isLegalMove(after, go.shownLine[1])) return go.shownLine[1];
+    Move line[PV_LENGTH] = {move};
+    if (extendFromTable(currentPosition, line, 2) == 2) return line[1];
+    MoveList list;
+    generateMoves(after, list);
+    Move best = 0;
+    int bestScore = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Position reply = after;
+        if (!makeMove(reply, list.entries[i].move)) continue;
+        // The evaluation is the engine's side's, to move again: the reply that leaves it least
+        const int score = evaluate(reply);
+        if (best == 0 || score < bestScore) {
+            best = list.entries[i].move;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void noPonderReply(const Position&, Move) {}
 
+// The root moves are numbered across the iteration's lines: those of line k come after the k - 1
+// moves of the lines before it.
 void reportRootMove(const SearchResult& progress, Move move, int number) {
     if (millisecondsSince(go.goStart) < LIVE_OUTPUT_MS) return;
     sendLine("info depth " + std::to_string(progress.depth) + " currmove " + moveCoordinates(move) +
-             " currmovenumber " + std::to_string(number));
+             " currmovenumber " + std::to_string(number + progress.lineIndex));
 }
 
 const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput, reportRootMove};
@@ -361,11 +456,8 @@ void sayBestMove(Move move, const SearchResult& result) {
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
     std::string line = "bestmove " + moveCoordinates(move);
-    if (move != 0 && result.pv[0] == move) {
-        Position after = position;
-        makeMove(after, move);
-        if (isLegalMove(after, result.pv[1])) line += " ponder " + moveCoordinates(result.pv[1]);
-    }
+    const Move reply = move != 0 && !result.fromBook ? ponderReply(move) : 0;
+    if (reply != 0) line += " ponder " + moveCoordinates(reply);
     sendLine(line);
 #ifdef FALCONTE_TABLE_STATS
     // The diagnostics build: each thread's nodes and how it found the table
@@ -405,6 +497,10 @@ SearchResult search(int playsGameMove) {
     request.mate = int(r.mate);
     request.postThinking = 1;
     request.frontEnd = &uciFrontEnd;
+    // Analysis goes on to the shortest mate it can prove, until "stop" or the mate asked for; a
+    // game move, and a search to a depth (which searches as the probe's and the benchmark's
+    // fixed-depth search does), keep the rule that a mate found ends the deepening.
+    request.stopAtMate = !(r.infinite || r.mate > 0 || go.endsByStop);
 
     go.searchRunning = 1;
     const SearchResult result = rootSearch(request);
@@ -414,15 +510,10 @@ SearchResult search(int playsGameMove) {
 
     if (result.fromBook) {
         infoString("mossa dal libro " + moveCoordinates(result.move));
-    } else if (go.linesSent == 0) {
-        // Every search shows a score and a line: a short one that ended inside its first
-        // iteration shows its last new best move.
-        if (go.hasLastReport)
-            sendInfoLine({go.lastReport.depth, result.selDepth, result.nodes, 1,
-                          go.lastReport.score, go.lastReport.bound, result.pv});
-        else
-            sendInfoLine(
-                {result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv});
+    } else if (!go.quietEnd &&
+               (result.interrupted || go.linesSent == 0 || go.shownLine[0] != result.move)) {
+        // Every search ends with a score and a line for the move it plays
+        sendFinalLines(result);
     }
     return result;
 }
@@ -442,6 +533,7 @@ void goCommand(UciSession& session, const Words& words, std::size_t first) {
     const int hasLimit = r.depth > 0 || r.nodes > 0 || r.moveTime >= 0 || r.time[side] >= 0;
     const int noLimit = !hasLimit && !r.infinite && !r.ponder && r.mate == 0;
     if (noLimit) infoString("nessun limite per chi muove: si analizza fino a stop");
+    go.endsByStop = r.infinite || noLimit || (r.mate > 0 && !hasLimit);
     // Only a game move under a clock may come from the books.
     const int playsGameMove = (r.moveTime >= 0 || r.time[side] >= 0) && !r.infinite && !r.ponder &&
                               r.depth == 0 && r.nodes == 0 && r.mate == 0 && !r.hasSearchMoves;
@@ -457,5 +549,5 @@ void goCommand(UciSession& session, const Words& words, std::size_t first) {
                           (r.mate > 0 && !hasLimit && !result.mateProven) || go.awaitingPonderhit;
     if (untilStop && !go.stopReceived) waitForStop();
     go.awaitingPonderhit = 0;
-    sayBestMove(result.move, result);
+    if (!go.quietEnd) sayBestMove(result.move, result);
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -348,6 +349,184 @@ TEST(UciLiveOutput, RootMovesAndProgressOnceASecond) {
         EXPECT_TRUE(!isInfoDepth(line) || isThinkingLine(line)) << line;
     program.send("quit");
     EXPECT_EQ(program.waitExit(10), 0);
+}
+
+// ---- What a GUI shows is what the engine does ---------------------------------------------
+
+// Mates whose shortest length is known, for either side to move (the second of each pair is the
+// first with colours and ranks swapped). "go mate N" ends with a mate in exactly N, the shortest,
+// even where a longer one comes first.
+struct KnownMate {
+    const char* name;
+    const char* fen;
+    int moves;
+};
+const KnownMate knownMates[] = {
+    {"TwoWhite", "6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1", 2},
+    {"TwoBlack", "1r4k1/r7/8/8/8/8/8/6K1 b - - 0 1", 2},
+    {"ThreeWhite", "8/8/6k1/R7/1R6/8/8/6K1 w - - 0 1", 3},
+    {"ThreeBlack", "6k1/8/8/1r6/r7/6K1/8/8 b - - 0 1", 3},
+    // A mate in six is found first; the shortest is five
+    {"FiveWhite", "8/7k/5RrP/3PpQp1/4P3/r5K1/6P1/6b1 w - - 3 52", 5},
+    {"FiveBlack", "6B1/6p1/R5k1/4p3/3pPqP1/5rRp/7K/8 b - - 3 52", 5},
+};
+
+class UciKnownMate : public testing::TestWithParam<KnownMate> {};
+
+TEST_P(UciKnownMate, GoMateAnswersWithTheShortest) {
+    const KnownMate& c = GetParam();
+    UciProcess program;
+    start(program);
+    program.send("setoption name OwnBook value false");
+    program.send(std::string("position fen ") + c.fen);
+    program.send("go mate " + std::to_string(c.moves));
+    Lines seen;
+    std::string best;
+    ASSERT_TRUE(program.waitFor("bestmove", 60, &best, &seen)) << "no mate in " << c.moves;
+    const Lines lines = thinkingLines(seen);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(fieldAfter(lines.back(), "mate"), std::to_string(c.moves)) << lines.back();
+    EXPECT_EQ(fieldAfter(lines.back(), "pv"), bestMoveOf(best)) << lines.back();
+    // No line claims a shorter mate than there is
+    for (const std::string& line : lines)
+        if (fieldAfter(line, "score") == "mate") {
+            EXPECT_GE(std::stoi(fieldAfter(line, "mate")), c.moves) << line;
+        }
+    program.send("quit");
+    EXPECT_EQ(program.waitExit(10), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, UciKnownMate, testing::ValuesIn(knownMates), caseName<KnownMate>);
+
+// However a search ends, the last lines before "bestmove" are for the move played: the first line
+// starts with it, and the reply to ponder on follows it when the opponent has a legal reply.
+// Secondary lines are at least two moves long where the position after their first move allows
+// a reply, and no score is shown as centipawns at the table's limit.
+struct EndCase {
+    const char* name;
+    const char* position;
+    const char* go;
+    int multiPv;
+};
+const EndCase endCases[] = {
+    {"FewNodes", "position startpos moves e2e4 e7e5", "go nodes 10000", 1},
+    {"SomeNodes", "position startpos moves d2d4 d7d5 c2c4", "go nodes 60000", 1},
+    {"MoveTime", "position startpos moves e2e4 c7c5 g1f3", "go movetime 300", 1},
+    {"Clock", "position startpos moves e2e4 e7e5 g1f3 b8c6", "go wtime 3000 btime 3000", 1},
+    {"DepthOne", "position startpos moves e2e4", "go depth 1", 1},
+    {"ThreeLinesByNodes",
+     "position fen r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 9",
+     "go nodes 50000", 3},
+    {"ThreeLinesByDepth",
+     "position fen r2q1rk1/pp2bppp/2n1bn2/3p4/3N4/2N1B3/PPP1BPPP/R2Q1RK1 w - - 0 11", "go depth 7",
+     3},
+    {"MateInTheTable", "position fen 6k1/8/8/8/8/8/R7/1R4K1 w - - 0 1", "go nodes 20000", 1},
+};
+
+class UciFinalLines : public testing::TestWithParam<EndCase> {};
+
+TEST_P(UciFinalLines, LastLinesAreForTheMovePlayed) {
+    const EndCase& c = GetParam();
+    int exitCode = -1;
+    const Lines output = runUciSession(
+        {"setoption name OwnBook value false",
+         "setoption name MultiPV value " + std::to_string(c.multiPv), c.position, c.go},
+        &exitCode);
+    ASSERT_FALSE(output.empty());
+    std::string ponder;
+    const std::string best = bestMoveOf(lastLineWith(output, "bestmove"), &ponder);
+    const Lines lines = thinkingLines(output);
+    ASSERT_FALSE(lines.empty());
+    const std::string first = lastLineWith(lines, "info depth");
+    std::string lastFirst;
+    for (const std::string& line : lines)
+        if (fieldAfter(line, "multipv") == "1") lastFirst = line;
+    EXPECT_EQ(fieldAfter(lastFirst, "pv"), best) << lastFirst;
+    EXPECT_FALSE(ponder.empty()) << "no ponder move after " << lastFirst;
+    // The ponder move is the second of the line shown, when the line has one
+    const std::string shown = lastFirst.substr(lastFirst.find(" pv ") + 4);
+    if (shown.find(' ') != std::string::npos) {
+        EXPECT_EQ(shown.rfind(best + " " + ponder, 0), 0u) << lastFirst;
+    }
+    const int lastDepth = std::stoi(fieldAfter(lines.back(), "depth"));
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(isThinkingLine(line)) << line;
+        if (fieldAfter(line, "score") == "cp") {
+            const int cp = std::stoi(fieldAfter(line, "cp"));
+            EXPECT_LT(std::abs(cp), 16000) << line;
+        }
+        // The last iteration's secondary lines, filled out from the table
+        const std::string pv = line.substr(line.find(" pv ") + 4);
+        if (fieldAfter(line, "multipv") != "1" && lastDepth >= 4 &&
+            std::stoi(fieldAfter(line, "depth")) == lastDepth) {
+            EXPECT_NE(pv.find(' '), std::string::npos) << "a secondary line of one move: " << line;
+        }
+    }
+    EXPECT_EQ(exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, UciFinalLines, testing::ValuesIn(endCases), caseName<EndCase>);
+
+// "stop" ends an analysis with its final lines, every MultiPV line of them, then the move.
+TEST(UciStop, EndsWithTheFinalLinesOfEveryMultiPv) {
+    UciProcess program;
+    start(program);
+    program.send("setoption name OwnBook value false");
+    program.send("setoption name MultiPV value 3");
+    program.send("position startpos moves e2e4 e7e5 g1f3");
+    program.send("go infinite");
+    Lines seen;
+    EXPECT_FALSE(program.waitFor("bestmove", 1.5, nullptr, &seen));
+    program.send("stop");
+    const std::size_t before = seen.size();
+    std::string best;
+    ASSERT_TRUE(program.waitFor("bestmove", 10, &best, &seen));
+    const Lines after(seen.begin() + std::ptrdiff_t(before), seen.end() - 1);
+    Lines finalLines;
+    for (const std::string& line : after)
+        if (line.rfind("info depth", 0) == 0 && line.find(" multipv ") != std::string::npos)
+            finalLines.push_back(line);
+    ASSERT_GE(finalLines.size(), 3u) << testing::PrintToString(after);
+    const Lines last(finalLines.end() - 3, finalLines.end());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fieldAfter(last[std::size_t(i)], "multipv"), std::to_string(i + 1)) << last[i];
+    EXPECT_EQ(fieldAfter(last[0], "pv"), bestMoveOf(best));
+    program.send("quit");
+    EXPECT_EQ(program.waitExit(10), 0);
+}
+
+// A GUI that sends a new position and search instead of "stop" ends the analysis quietly: the
+// only "bestmove" is the answer to the search it asked for.
+TEST(UciStop, CommandDuringAnAnalysisEndsItWithoutAMove) {
+    const char* commands[] = {"position startpos moves d2d4", "ucinewgame",
+                              "setoption name MultiPV value 1"};
+    for (const char* command : commands) {
+        UciProcess program;
+        start(program);
+        program.send("setoption name OwnBook value false");
+        program.send("position startpos moves e2e4");
+        program.send("go infinite");
+        Lines seen;
+        EXPECT_FALSE(program.waitFor("bestmove", 0.5, nullptr, &seen));
+        program.send(command);
+        program.send("position startpos moves d2d4");
+        program.send("go depth 3");
+        std::string best;
+        seen.clear();
+        ASSERT_TRUE(program.waitFor("bestmove", 10, &best, &seen)) << command;
+        program.send("isready");
+        ASSERT_TRUE(program.waitFor("readyok", 10, nullptr, &seen)) << command;
+        int moves = 0;
+        for (const std::string& line : seen) moves += line.rfind("bestmove", 0) == 0;
+        EXPECT_EQ(moves, 1) << command << testing::PrintToString(seen);
+        // The answer is d4's: a black move
+        EXPECT_TRUE(std::string("abcdefgh").find(bestMoveOf(best)[0]) != std::string::npos);
+        EXPECT_TRUE(bestMoveOf(best)[1] == '7' || bestMoveOf(best)[1] == '8' ||
+                    bestMoveOf(best)[1] == '6' || bestMoveOf(best)[1] == '5')
+            << best;
+        program.send("quit");
+        EXPECT_EQ(program.waitExit(10), 0);
+    }
 }
 
 }  // namespace
