@@ -168,6 +168,7 @@ void fillBuffer() {
     else
         endOfInput = 1;
 #elif defined(__EMSCRIPTEN__)
+    char chunk[4096];
     int count = browserInputRead(chunk, int(sizeof chunk));
     if (count > 0)
         inputBuffer.append(chunk, std::size_t(count));
