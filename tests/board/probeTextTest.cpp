@@ -1,12 +1,10 @@
 // falconte-probe's move-text commands, as the scripts that use it see them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "tests/board/boardTestSupport.h"
+#include "tests/support/pipedProgram.h"
 
 namespace {
 
@@ -33,19 +31,7 @@ class ProbeText : public testing::TestWithParam<ProbeCase> {};
 TEST_P(ProbeText, AnswersOneJsonLine) {
     const ProbeCase& c = GetParam();
     std::string input = std::string(c.position) + "\n" + c.command + "\n";
-    char path[] = "/tmp/falconteProbeXXXXXX";
-    int descriptor = mkstemp(path);
-    ASSERT_GE(descriptor, 0);
-    ASSERT_EQ(write(descriptor, input.data(), input.size()), ssize_t(input.size()));
-    close(descriptor);
-    std::string command = std::string(FALCONTE_PROBE) + " < " + path;
-    FILE* probe = popen(command.c_str(), "r");
-    ASSERT_NE(probe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, probe)) output += buffer;
-    pclose(probe);
-    unlink(path);
+    std::string output = runToEnd({.executable = FALCONTE_PROBE}, input, 60);
     // The answer to the last line is the last line of output.
     std::size_t end = output.find_last_not_of('\n');
     std::size_t start = output.rfind('\n', end);

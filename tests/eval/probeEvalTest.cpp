@@ -1,31 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/pipedProgram.h"
 
 namespace {
 
 // Runs falconte-probe with the given input lines and returns its output lines.
 std::vector<std::string> runProbe(const std::string& input) {
-    std::string command = std::string("printf '") + input + "' | " + FALCONTE_PROBE;
+    std::istringstream output(runToEnd({.executable = FALCONTE_PROBE}, input, 60));
     std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return lines;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-        std::string line = buffer;
-        if (!line.empty() && line.back() == '\n') line.pop_back();
-        lines.push_back(line);
-    }
-    pclose(pipe);
+    for (std::string line; std::getline(output, line);) lines.push_back(line);
     return lines;
 }
 
 TEST(ProbeEval, HashStyleAndEvalCommands) {
     std::vector<std::string> lines = runProbe(
-        "eval\\nhash 3\\nhash 0\\nhash 8\\nstyle 3\\nstyle 2\\n"
-        "position fen 4k3/8/8/8/8/8/8/3QK3 b - -\\neval\\n");
+        "eval\nhash 3\nhash 0\nhash 8\nstyle 3\nstyle 2\n"
+        "position fen 4k3/8/8/8/8/8/8/3QK3 b - -\neval\n");
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0],
               "{\"phase\":0,\"eval\":15,\"terms\":{\"material\":15,\"endgame\":null,\"style\":0,"

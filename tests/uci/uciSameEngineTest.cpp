@@ -3,7 +3,6 @@
 // probe's benchmark.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,26 +32,12 @@ std::string jsonField(const std::string& line, const std::string& key) {
     return line.substr(at, end - at);
 }
 
-// Runs the probe on the commands; returns its answer lines.
+// Runs the probe on the commands; returns its answer lines. Generous: the searches take their
+// time under the sanitizers.
 std::vector<std::string> runProbe(const std::string& commands) {
-    char path[] = "/tmp/falconteProbeXXXXXX";
-    int descriptor = mkstemp(path);
-    if (descriptor < 0) return {};
-    std::FILE* file = fdopen(descriptor, "w");
-    std::fputs(commands.c_str(), file);
-    std::fclose(file);
+    std::istringstream output(runToEnd({.executable = FALCONTE_PROBE}, commands, 600));
     std::vector<std::string> lines;
-    std::string command = std::string(FALCONTE_PROBE) + " < " + path;
-    if (std::FILE* probe = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        while (std::fgets(buffer, sizeof buffer, probe)) {
-            std::string line = buffer;
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            lines.push_back(line);
-        }
-        pclose(probe);
-    }
-    std::remove(path);
+    for (std::string line; std::getline(output, line);) lines.push_back(line);
     return lines;
 }
 

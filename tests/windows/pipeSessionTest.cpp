@@ -17,8 +17,8 @@
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
 #include "tests/support/consoleKeys.h"
+#include "tests/support/pipedProgram.h"
 #include "tests/support/programTexts.h"
-#include "tests/windows/pipedProgram.h"
 
 // After the program's own headers, as everywhere: Explorer's icons.
 #include <shellapi.h>
@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Generous: these bound a hung program, they do not measure it.
-constexpr int SESSION_MS = 60000;
-constexpr int REPLY_MS = 30000;
+constexpr double SESSION_SECONDS = 60;
+constexpr double REPLY_SECONDS = 30;
 
 // The folder of this test program; the Windows folder of the build and the sources lie at fixed
 // places from it.
@@ -113,18 +113,24 @@ protected:
     void besideProgram(const std::string& name, const std::string& bytes) {
         writeFile((engine / name).string(), bytes);
     }
-    // The program by its full path with the arguments, started in "work".
-    std::string commandLine(const std::string& arguments) const {
-        return quoted((engine / "falconte.exe").string()) + " " + arguments;
+    // The program by its full path in double quotes with the arguments (a word, or none),
+    // started in "work", standard error joined to the output as WinBoard has it.
+    ProgramLaunch launch(const std::string& argument, const std::string& inputFile = "") const {
+        return {.executable = (engine / "falconte.exe").string(),
+                .arguments = argument.empty() ? std::vector<std::string>{}
+                                              : std::vector<std::string>{argument},
+                .directory = work.string(),
+                .inputFile = inputFile,
+                .joinStandardError = true};
     }
     // A whole session: the input written at once, the pipe closed, everything printed returned.
     std::string session(const std::string& arguments, const std::string& input,
                         int* exitCode = nullptr) {
-        PipedProgram program(commandLine(arguments), work.string());
+        PipedProgram program(launch(arguments));
         EXPECT_TRUE(program.started()) << program.error();
-        program.send(input);
+        program.sendRaw(input);
         program.closeInput();
-        int code = program.finish(SESSION_MS);
+        int code = program.waitExit(SESSION_SECONDS);
         if (exitCode) *exitCode = code;
         return program.output();
     }
@@ -183,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExactSession, testing::ValuesIn(exactCases), c
 
 struct InvocationCase {
     const char* name;
-    std::string (*commandLine)(const fs::path& engine);
+    // The program as the command line names it, its first word.
+    std::string (*programName)(const fs::path& engine);
     int throughPath;  // the program's folder is the PATH the program is started with
 };
 
@@ -207,12 +214,14 @@ TEST_P(ProgramFolder, SettingsBesideTheProgramAreFound) {
         // CreateProcess looks for a bare name in this program's current folder before the PATH.
         fs::path previous = fs::current_path();
         fs::current_path(work);
-        PipedProgram program(c.commandLine(engine) + " xboard", work.string(),
-                             c.throughPath ? engine.string() : "");
+        ProgramLaunch named = launch("xboard");
+        named.name = c.programName(engine);
+        if (c.throughPath) named.searchPath = engine.string();
+        PipedProgram program(named);
         fs::current_path(previous);
         ASSERT_TRUE(program.started()) << program.error();
-        program.send("quit\n");
-        EXPECT_EQ(program.finish(SESSION_MS), 0);
+        program.sendRaw("quit\n");
+        EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0);
         EXPECT_EQ(program.output(), withSettings ? "" : NO_CONFIG_LINE);
     }
 }
@@ -226,9 +235,9 @@ INSTANTIATE_TEST_SUITE_P(Windows, ProgramFolder, testing::ValuesIn(invocationCas
 // time; every move it announces must be legal in the game as the interface keeps it.
 TEST_F(EngineFolder, PlaysAGameWhilePondering) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
-    PipedProgram program(commandLine("xboard"), work.string());
+    PipedProgram program(launch("xboard"));
     ASSERT_TRUE(program.started()) << program.error();
-    ASSERT_TRUE(program.send("new\nhard\nlevel 0 0:20 0\n"));
+    ASSERT_TRUE(program.sendRaw("new\nhard\nlevel 0 0:20 0\n"));
     Position game = startingPosition();
     int engineMoves = 0;
     std::string line;
@@ -236,14 +245,14 @@ TEST_F(EngineFolder, PlaysAGameWhilePondering) {
         std::vector<Move> legal = legalMoves(game);
         if (legal.empty()) {
             // Mated or stalemated by the engine's last move: the result follows it.
-            ASSERT_TRUE(program.readLine(line, REPLY_MS));
+            ASSERT_TRUE(program.readLine(line, REPLY_SECONDS));
             EXPECT_TRUE(isResult(line)) << line;
             break;
         }
         Move ours = legal[std::size_t(number * 7) % legal.size()];
-        ASSERT_TRUE(program.send(coordinateText(ours) + "\n"));
+        ASSERT_TRUE(program.sendRaw(coordinateText(ours) + "\n"));
         ASSERT_EQ(makeMove(game, ours), 1);
-        ASSERT_TRUE(program.readLine(line, REPLY_MS)) << "no reply to move " << number;
+        ASSERT_TRUE(program.readLine(line, REPLY_SECONDS)) << "no reply to move " << number;
         if (isResult(line)) break;
         std::string reply = engineMove(line, number);
         ASSERT_FALSE(reply.empty()) << line;
@@ -254,8 +263,8 @@ TEST_F(EngineFolder, PlaysAGameWhilePondering) {
         ASSERT_EQ(makeMove(game, move), 1) << line;
         ++engineMoves;
     }
-    ASSERT_TRUE(program.send("quit\n"));
-    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    ASSERT_TRUE(program.sendRaw("quit\n"));
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0) << program.output();
     EXPECT_GE(engineMoves, 5) << program.output();
 }
 
@@ -272,22 +281,23 @@ class Pondering : public EngineFolder, public testing::WithParamInterface<Ponder
 // it the search would go on to its last iteration, far beyond the time allowed here.
 TEST_P(Pondering, EndsWhenTheOpponentMoves) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
-    PipedProgram program(commandLine("xboard"), work.string());
+    PipedProgram program(launch("xboard"));
     ASSERT_TRUE(program.started()) << program.error();
-    ASSERT_TRUE(program.send("new\r\nhard\r\npost\r\nlevel 0 1 0\r\ne2e4\r\n"));
+    ASSERT_TRUE(program.sendRaw("new\r\nhard\r\npost\r\nlevel 0 1 0\r\ne2e4\r\n"));
     Position game = positionAfter("e2e4");
     std::string line, reply, hint;
-    while (reply.empty() && program.readLine(line, REPLY_MS)) reply = engineMove(line, 1);
+    while (reply.empty() && program.readLine(line, REPLY_SECONDS)) reply = engineMove(line, 1);
     ASSERT_FALSE(reply.empty()) << program.output();
     Move move = parseMove(game, reply.c_str());
     ASSERT_NE(move, 0u) << reply;
     ASSERT_EQ(makeMove(game, move), 1);
     // The ponder search: the move it assumes, then its iterations.
-    while (hint.empty() && program.readLine(line, REPLY_MS))
+    while (hint.empty() && program.readLine(line, REPLY_SECONDS))
         if (line.rfind("Hint: ", 0) == 0) hint = line.substr(6);
     ASSERT_FALSE(hint.empty()) << program.output();
     int iteration = 0;
-    while (iteration < 4 && program.readLine(line, REPLY_MS)) iteration = thinkingIteration(line);
+    while (iteration < 4 && program.readLine(line, REPLY_SECONDS))
+        iteration = thinkingIteration(line);
     ASSERT_GE(iteration, 4) << "the ponder search did not go on:\n" << program.output();
 
     std::string ours = hint;
@@ -295,12 +305,12 @@ TEST_P(Pondering, EndsWhenTheOpponentMoves) {
         for (Move legal : legalMoves(game))
             if (moveText(game, legal) != hint) ours = moveText(game, legal);
     ASSERT_NE(parseMove(game, ours.c_str()), 0u) << ours;
-    ASSERT_TRUE(program.send(ours + "\r\n"));
+    ASSERT_TRUE(program.sendRaw(ours + "\r\n"));
     std::string answer;
-    while (answer.empty() && program.readLine(line, REPLY_MS)) answer = engineMove(line, 2);
+    while (answer.empty() && program.readLine(line, REPLY_SECONDS)) answer = engineMove(line, 2);
     EXPECT_FALSE(answer.empty()) << "no answer after " << ours << ":\n" << program.output();
-    ASSERT_TRUE(program.send("quit\r\n"));
-    EXPECT_EQ(program.finish(SESSION_MS), 0);
+    ASSERT_TRUE(program.sendRaw("quit\r\n"));
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, Pondering, testing::ValuesIn(ponderCases), caseName<PonderCase>);
@@ -308,19 +318,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, Pondering, testing::ValuesIn(ponderCases), cas
 // Analysis has no time limit of its own: "exit" written while it runs is what ends it.
 TEST_F(EngineFolder, AnalysisEndsAtExit) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
-    PipedProgram program(commandLine("xboard"), work.string());
+    PipedProgram program(launch("xboard"));
     ASSERT_TRUE(program.started()) << program.error();
-    ASSERT_TRUE(program.send("post\nanalyze\n"));
+    ASSERT_TRUE(program.sendRaw("post\nanalyze\n"));
     std::string line;
     int iteration = 0;
-    while (iteration < 4 && program.readLine(line, REPLY_MS)) iteration = thinkingIteration(line);
+    while (iteration < 4 && program.readLine(line, REPLY_SECONDS))
+        iteration = thinkingIteration(line);
     ASSERT_GE(iteration, 4) << program.output();
-    ASSERT_TRUE(program.send("exit\r\nhello\r\n"));
+    ASSERT_TRUE(program.sendRaw("exit\r\nhello\r\n"));
     int answered = 0;
-    while (!answered && program.readLine(line, REPLY_MS)) answered = line == "Errore[hello]";
+    while (!answered && program.readLine(line, REPLY_SECONDS)) answered = line == "Errore[hello]";
     EXPECT_TRUE(answered) << program.output();
-    ASSERT_TRUE(program.send("quit\r\n"));
-    EXPECT_EQ(program.finish(SESSION_MS), 0);
+    ASSERT_TRUE(program.sendRaw("quit\r\n"));
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0);
 }
 
 // Standard input that is a file, not a pipe: the question how many bytes wait fails, which counts
@@ -328,9 +339,9 @@ TEST_F(EngineFolder, AnalysisEndsAtExit) {
 TEST_F(EngineFolder, InputFromAFileEndsAnalysisAtOnce) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
     writeFile((work / "input.txt").string(), "xboard\r\nanalyze\r\n");
-    PipedProgram program(commandLine("xboard"), work.string(), "", (work / "input.txt").string());
+    PipedProgram program(launch("xboard", (work / "input.txt").string()));
     ASSERT_TRUE(program.started()) << program.error();
-    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0) << program.output();
 }
 
 // ---- Typed in a console -----------------------------------------------------------------------
@@ -364,12 +375,12 @@ TEST_P(ConsoleSession, TypedLineEndsTheSearch) {
     ASSERT_NE(console, nullptr) << "no console (under Wine a console needs a display)";
     FlushConsoleInputBuffer(console);
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
-    PipedProgram program(commandLine(c.arguments), work.string(), "", "CONIN$");
+    PipedProgram program(launch(c.arguments, "CONIN$"));
     ASSERT_TRUE(program.started()) << program.error();
     ASSERT_TRUE(typeKeys(console, c.start));
     std::string line;
     int iteration = 0;
-    while (iteration < 4 && program.readLine(line, REPLY_MS)) {
+    while (iteration < 4 && program.readLine(line, REPLY_SECONDS)) {
         if (!c.uci)
             iteration = thinkingIteration(line);
         else if (line.rfind("info depth ", 0) == 0)
@@ -379,12 +390,12 @@ TEST_P(ConsoleSession, TypedLineEndsTheSearch) {
     ASSERT_TRUE(typeKeys(console, c.typed));
     if (c.answer != nullptr) {
         int answered = 0;
-        while (!answered && program.readLine(line, REPLY_MS))
+        while (!answered && program.readLine(line, REPLY_SECONDS))
             answered = line.rfind(c.answer, 0) == 0;
         EXPECT_TRUE(answered) << program.output();
         ASSERT_TRUE(typeKeys(console, "quit\r"));
     }
-    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0) << program.output();
     FlushConsoleInputBuffer(console);
 }
 
@@ -397,48 +408,48 @@ INSTANTIATE_TEST_SUITE_P(Windows, ConsoleSession, testing::ValuesIn(typedCases),
 // comes with the search still going, and stop ends it with a legal move.
 TEST_F(EngineFolder, UciAnswersIsreadyAndStopDuringASearch) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
-    PipedProgram program(commandLine("uci"), work.string());
+    PipedProgram program(launch("uci"));
     ASSERT_TRUE(program.started()) << program.error();
-    ASSERT_TRUE(program.send("uci\r\nisready\r\n"));
+    ASSERT_TRUE(program.sendRaw("uci\r\nisready\r\n"));
     std::string line;
     int ready = 0;
-    while (!ready && program.readLine(line, REPLY_MS)) ready = line == "readyok";
+    while (!ready && program.readLine(line, REPLY_SECONDS)) ready = line == "readyok";
     ASSERT_TRUE(ready) << program.output();
     ASSERT_TRUE(
-        program.send("setoption name OwnBook value false\r\n"
-                     "position startpos moves e2e4\r\ngo infinite\r\n"));
+        program.sendRaw("setoption name OwnBook value false\r\n"
+                        "position startpos moves e2e4\r\ngo infinite\r\n"));
     int depth = 0;
-    while (depth < 4 && program.readLine(line, REPLY_MS))
+    while (depth < 4 && program.readLine(line, REPLY_SECONDS))
         if (line.rfind("info depth ", 0) == 0) depth = std::atoi(line.c_str() + 11);
     ASSERT_GE(depth, 4) << program.output();
 
-    ASSERT_TRUE(program.send("isready\r\n"));
+    ASSERT_TRUE(program.sendRaw("isready\r\n"));
     int answered = 0;
-    while (!answered && program.readLine(line, REPLY_MS)) {
+    while (!answered && program.readLine(line, REPLY_SECONDS)) {
         ASSERT_NE(line.rfind("bestmove", 0), 0u) << "the search ended before readyok";
         answered = line == "readyok";
     }
     ASSERT_TRUE(answered) << program.output();
-    ASSERT_TRUE(program.send("stop\r\n"));
+    ASSERT_TRUE(program.sendRaw("stop\r\n"));
     std::string best;
-    while (best.empty() && program.readLine(line, REPLY_MS))
+    while (best.empty() && program.readLine(line, REPLY_SECONDS))
         if (line.rfind("bestmove ", 0) == 0) best = line.substr(9, line.find(' ', 9) - 9);
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
     int legal = 0;
     for (Move move : legalMoves(position)) legal |= coordinateText(move) == best;
     EXPECT_TRUE(legal) << best;
-    ASSERT_TRUE(program.send("quit\r\n"));
-    EXPECT_EQ(program.finish(SESSION_MS), 0);
+    ASSERT_TRUE(program.sendRaw("quit\r\n"));
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0);
 }
 
 // Input from a file: its end, met while a search without a limit runs, ends the session.
 TEST_F(EngineFolder, UciInputFromAFileEndsASearchAtItsEnd) {
     besideProgram("Falconte.cfg", "TABELLA_HASH 8\n");
     writeFile((work / "input.txt").string(), "uci\r\nposition startpos\r\ngo infinite\r\n");
-    PipedProgram program(commandLine(""), work.string(), "", (work / "input.txt").string());
+    PipedProgram program(launch("", (work / "input.txt").string()));
     ASSERT_TRUE(program.started()) << program.error();
-    EXPECT_EQ(program.finish(SESSION_MS), 0) << program.output();
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0) << program.output();
     EXPECT_NE(program.output().find("uciok"), std::string::npos) << program.output();
 }
 
@@ -460,15 +471,15 @@ TEST_F(EngineFolder, AnswersFromTheBookBesideIt) {
     }
     ASSERT_FALSE(bookMoves.empty());
 
-    PipedProgram program(commandLine("xboard"), work.string());
+    PipedProgram program(launch("xboard"));
     ASSERT_TRUE(program.started()) << program.error();
-    ASSERT_TRUE(program.send("new\nnoponder\npost\nlevel 0 1 0\ne2e4\n"));
+    ASSERT_TRUE(program.sendRaw("new\nnoponder\npost\nlevel 0 1 0\ne2e4\n"));
     std::string line;
-    ASSERT_TRUE(program.readLine(line, REPLY_MS)) << program.output();
+    ASSERT_TRUE(program.readLine(line, REPLY_SECONDS)) << program.output();
     std::string reply = engineMove(line, 1);
     EXPECT_EQ(bookMoves.count(reply), 1u) << line;
-    ASSERT_TRUE(program.send("quit\n"));
-    EXPECT_EQ(program.finish(SESSION_MS), 0);
+    ASSERT_TRUE(program.sendRaw("quit\n"));
+    EXPECT_EQ(program.waitExit(SESSION_SECONDS), 0);
 }
 
 // "makebook" under Windows over the shipped games (one collection with CR LF line ends), with the

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +9,7 @@
 #include "system/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
 #include "tests/book/bookTestSupport.h"
+#include "tests/support/pipedProgram.h"
 #include "tests/support/programTexts.h"
 #include "xboard/commands.h"
 #include "xboard/xboardState.h"
@@ -154,16 +151,18 @@ TEST_F(MakeBookDialogue, NamesLongerThanTheOldBuffersAreUsedWhole) {
 }
 
 // The command as a user meets it: typed to the program, answered, and the program goes on.
-// (Through a POSIX shell; the Windows tests run the program through pipes of their own.)
+// (The Linux program, whose path only the Linux tests know; the Windows tests make a book with
+// falconte.exe in their sessions.)
 #ifndef _WIN32
 TEST_F(MakeBookDialogue, ProgramBuildsBookAndEndsAtEndOfInput) {
+    // In this scratch directory, the answers as the program's whole input.
+    const ProgramLaunch run = {
+        .executable = FALCONTE_BINARY, .arguments = {"xboard"}, .inputFile = "answers.txt"};
     writeFile("answers.txt", "makebook\ngames.pgn\nn\n2\nout.obk\nquit\n");
-    std::string run =
-        std::string("timeout 60 ") + FALCONTE_BINARY + " xboard < answers.txt > log.txt";
-    int status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::string log = readFile("log.txt");
+    int exitCode = -1;
+    std::string log = runToEnd(run, "", 60, &exitCode);
+    ASSERT_NE(exitCode, -1) << "still running after 60 s";
+    EXPECT_EQ(exitCode, 0);
     EXPECT_NE(log.find(ASK_TEXT + ASK_FIRST + ASK_DEPTH + ASK_BOOK + WORKING + CLOSING),
               std::string::npos)
         << log;
@@ -173,9 +172,9 @@ TEST_F(MakeBookDialogue, ProgramBuildsBookAndEndsAtEndOfInput) {
 
     // Input that ends inside the dialogue ends the program instead of leaving it waiting.
     writeFile("answers.txt", "makebook\ngames.pgn\nn\n");
-    status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    runToEnd(run, "", 60, &exitCode);
+    ASSERT_NE(exitCode, -1) << "still running after 60 s";
+    EXPECT_EQ(exitCode, 0);
 }
 #endif
 
