@@ -510,9 +510,10 @@ SearchResult search(int playsGameMove) {
 
     if (result.fromBook) {
         infoString("mossa dal libro " + moveCoordinates(result.move));
-    } else if (!go.quietEnd &&
-               (result.interrupted || go.linesSent == 0 || go.shownLine[0] != result.move)) {
-        // Every search ends with a score and a line for the move it plays
+    } else if (!go.quietEnd && (go.linesSent == 0 || go.shownLine[0] != result.move ||
+                                (go.stopReceived && result.interrupted && result.lineCount > 1))) {
+        // Every search ends with a score and a line for the move it plays; one the GUI stopped
+        // shows all its lines again, as they stand
         sendFinalLines(result);
     }
     return result;
