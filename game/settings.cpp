@@ -8,6 +8,7 @@
 #include "search/hashTables.h"
 #include "search/searchConstants.h"
 #include "search/searchThreads.h"
+#include "system/words.h"
 
 namespace {
 
@@ -26,12 +27,6 @@ int applyThreads(int count) {
     return 1;
 }
 
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
-
 }  // namespace
 
 const Setting settingsTable[] = {
@@ -42,12 +37,7 @@ const Setting settingsTable[] = {
      .high = MAX_HASH_MEGABYTES,
      .defaultValue = DEFAULT_HASH_MEGABYTES,
      .current = currentHash,
-     .apply = setHashSize,
-     .fileRange = FileRange::KEEP,
-     .fileSkipsRest = 0,
-     .defaultText = nullptr,
-     .text = nullptr,
-     .room = 0},
+     .apply = setHashSize},
     {.fileKey = "THREADS",
      .optionName = "Threads",
      .kind = SettingKind::NUMBER,
@@ -56,11 +46,7 @@ const Setting settingsTable[] = {
      .defaultValue = 1,
      .current = currentThreads,
      .apply = applyThreads,
-     .fileRange = FileRange::CLAMP_ABOVE,
-     .fileSkipsRest = 0,
-     .defaultText = nullptr,
-     .text = nullptr,
-     .room = 0},
+     .fileRange = FileRange::CLAMP_ABOVE},
     {.fileKey = "STILE",
      .optionName = "Style",
      .kind = SettingKind::NUMBER,
@@ -70,19 +56,10 @@ const Setting settingsTable[] = {
      .current = currentStyle,
      .apply = applyStyle,
      .fileRange = FileRange::USE_DEFAULT,
-     .fileSkipsRest = 1,
-     .defaultText = nullptr,
-     .text = nullptr,
-     .room = 0},
+     .fileSkipsRest = 1},
     {.fileKey = "BOOK_Start",
      .optionName = "BookStart",
      .kind = SettingKind::FILE_NAME,
-     .low = 0,
-     .high = 0,
-     .defaultValue = 0,
-     .current = nullptr,
-     .apply = nullptr,
-     .fileRange = FileRange::KEEP,
      .fileSkipsRest = 1,
      .defaultText = "Start.obk",
      .text = startBookName,
@@ -90,12 +67,6 @@ const Setting settingsTable[] = {
     {.fileKey = "BOOK_Elite",
      .optionName = "BookElite",
      .kind = SettingKind::FILE_NAME,
-     .low = 0,
-     .high = 0,
-     .defaultValue = 0,
-     .current = nullptr,
-     .apply = nullptr,
-     .fileRange = FileRange::KEEP,
      .fileSkipsRest = 1,
      .defaultText = "Elite.obk",
      .text = eliteBookName,

@@ -20,18 +20,18 @@ struct Setting {
     // A number: its range and default (the hash size's default is the tables' own start-up
     // size), the value in use, and applying a value in range, which returns 0 when it could not
     // be applied (memory).
-    int low;
-    int high;
-    int defaultValue;
-    int (*current)();
-    int (*apply)(int value);
-    FileRange fileRange;
+    int low = 0;
+    int high = 0;
+    int defaultValue = 0;
+    int (*current)() = nullptr;
+    int (*apply)(int value) = nullptr;
+    FileRange fileRange = FileRange::KEEP;
     // The settings file skips the rest of the key's line after its value.
-    int fileSkipsRest;
+    int fileSkipsRest = 0;
     // A file name: its default and the buffer that holds it (room with the terminating 0).
-    const char* defaultText;
-    char* text;
-    std::size_t room;
+    const char* defaultText = nullptr;
+    char* text = nullptr;
+    std::size_t room = 0;
 };
 
 // Every setting, in the order the UCI handshake lists them.

@@ -81,6 +81,8 @@ SearchResult SearchManager::search(const SearchRequest& asked) {
     const Reuse reuse = reuseFinishedPonder(position);
     if (reuse == Reuse::PLAY) return finish();
     setBudget();
+    // Results under another game phase (other piece-square tables) must not mix with these
+    xorKey(position.key, phaseKeys[gamePhase]);
     iterate(position);
     fallBack(position);
     return finish();
@@ -184,10 +186,8 @@ SearchManager::Reuse SearchManager::reuseFinishedPonder(const Position& position
 
 // The iterations. With several lines, line k is searched with the best moves of lines 1..k-1 left
 // out of the root; with one line and no restriction the root filter stays off.
-void SearchManager::iterate(Position position) {
+void SearchManager::iterate(const Position& position) {
     SearchThread& t = main;
-    // Results under another game phase (other piece-square tables) must not mix with these
-    xorKey(position.key, phaseKeys[gamePhase]);
     std::fill(t.historyTable, t.historyTable + 64 * 64, 0);
 
     const int lines = rootLineCount(position, request);
@@ -310,9 +310,7 @@ void SearchManager::fallBack(const Position& position) {
     SearchThread& t = main;
     if (!request.ponder && t.startIteration > 1 && t.pvTable[0][0] == 0) {
         t.iterationDepth = t.startIteration = 1;
-        Position root = position;
-        xorKey(root.key, phaseKeys[gamePhase]);
-        t.searchPositions[0] = root;
+        t.searchPositions[0] = position;
         t.setAspirationWindow(-MATE_SCORE, MATE_SCORE);
         t.alphaBetaSearch(t.rootAlpha, t.rootBeta, rootDepthBonus, 0);
     }

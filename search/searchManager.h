@@ -67,7 +67,7 @@ private:
     int playFromBook(const Position& position);
     Reuse reuseFinishedPonder(const Position& position);
     void setBudget();
-    void iterate(Position position);
+    void iterate(const Position& position);
     void shareNodeLimit();
     int searchLines(const Position& position, int lines, int linesBefore, int& score);
     void fallBack(const Position& position);

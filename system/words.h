@@ -7,6 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+// The text with its ASCII capitals made small: names that are read in any case.
+inline std::string lowerCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return text;
+}
+
 // The white space of the C locale, which separates the words.
 inline int isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

@@ -7,14 +7,9 @@
 #include "game/settings.h"
 #include "search/hashTables.h"
 #include "search/searchConstants.h"
+#include "system/words.h"
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return text;
-}
 
 std::string checkText(int value) { return value ? "true" : "false"; }
 
