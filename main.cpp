@@ -40,8 +40,8 @@ int hashArgument(const char* text, int& megabytes) {
     return 1;
 }
 
-// "hash N" and "threads N" as the settings file's TABELLA_HASH and THREADS: a size out of range
-// is ignored, a thread count above the most is the most.
+// "hash N", "threads N" and "elo N" as the settings file's TABELLA_HASH, THREADS and
+// LIVELLO_ELO: a size out of range is ignored, a thread count above the most is the most.
 void readCommandLine(int argc, char** argv) {
     int megabytes = 0;
     const Setting& hash = *settingOfFileKey("TABELLA_HASH");
@@ -54,11 +54,14 @@ void readCommandLine(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 &&
         hashArgument(argv[3], megabytes))
         applySetting(hash, megabytes);
-    // "threads N" anywhere after the program's name; a count that is no number is ignored.
+    // "threads N" and "elo N" anywhere after the program's name; a value that is no number is
+    // ignored.
     for (int i = 1; i + 1 < argc; ++i) {
-        int threads = 0;
-        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], threads))
-            applySetting(*settingOfFileKey("THREADS"), threads);
+        int number = 0;
+        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], number))
+            applySetting(*settingOfFileKey("THREADS"), number);
+        if (std::strcmp(argv[i], "elo") == 0 && hashArgument(argv[i + 1], number))
+            applySetting(*settingOfFileKey("LIVELLO_ELO"), number);
     }
 }
 

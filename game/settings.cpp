@@ -1,11 +1,13 @@
 #include "game/settings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
 #include "eval/evaluate.h"
 #include "search/hashTables.h"
+#include "search/playingLevel.h"
 #include "search/searchConstants.h"
 #include "search/searchThreads.h"
 #include "system/words.h"
@@ -27,7 +29,25 @@ int applyThreads(int count) {
     return 1;
 }
 
+int currentLevelElo() { return levelElo; }
+int applyLevelElo(int elo) {
+    levelElo = elo;
+    return 1;
+}
+// A level from the file or the command line turns the limit on; 0 turns it off, a rating below
+// the lowest level is the lowest and one above the highest the highest.
+void applyLevelFromFile(int elo) {
+    if (elo < 0) return;
+    levelLimited = elo > 0;
+    if (elo > 0) levelElo = std::clamp(elo, MIN_LEVEL_ELO, MAX_LEVEL_ELO);
+}
+
 }  // namespace
+
+int levelLimited = 0;
+int levelElo = DEFAULT_LEVEL_ELO;
+
+int gameLevelElo() { return levelLimited ? levelElo : 0; }
 
 const Setting settingsTable[] = {
     {.fileKey = "TABELLA_HASH",
@@ -47,6 +67,16 @@ const Setting settingsTable[] = {
      .current = currentThreads,
      .apply = applyThreads,
      .fileRange = FileRange::CLAMP_ABOVE},
+    {.fileKey = "LIVELLO_ELO",
+     .optionName = "UCI_Elo",
+     .kind = SettingKind::NUMBER,
+     .low = MIN_LEVEL_ELO,
+     .high = MAX_LEVEL_ELO,
+     .defaultValue = DEFAULT_LEVEL_ELO,
+     .current = currentLevelElo,
+     .apply = applyLevelElo,
+     .applyFromFile = applyLevelFromFile,
+     .fileSkipsRest = 1},
     {.fileKey = "STILE",
      .optionName = "Style",
      .kind = SettingKind::NUMBER,
@@ -88,6 +118,10 @@ const Setting* settingOfOption(const std::string& name) {
 }
 
 void applySetting(const Setting& setting, int value) {
+    if (setting.applyFromFile != nullptr) {
+        setting.applyFromFile(value);
+        return;
+    }
     if (value < setting.low || value > setting.high) {
         if (setting.fileRange == FileRange::KEEP) return;
         if (setting.fileRange == FileRange::USE_DEFAULT) value = setting.defaultValue;
@@ -101,6 +135,8 @@ void applySetting(const Setting& setting, int value) {
 
 void resetSettings() {
     playingStyle = DEFAULT_STYLE;
+    levelLimited = 0;
+    levelElo = DEFAULT_LEVEL_ELO;
     for (const Setting& setting : settingsTable)
         if (setting.kind == SettingKind::FILE_NAME)
             std::snprintf(setting.text, setting.room, "%s", setting.defaultText);

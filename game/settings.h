@@ -26,6 +26,8 @@ struct Setting {
     int (*current)() = nullptr;
     int (*apply)(int value) = nullptr;
     FileRange fileRange = FileRange::KEEP;
+    // How the settings file and the command line apply a number, when not as above.
+    void (*applyFromFile)(int value) = nullptr;
     // The settings file skips the rest of the key's line after its value.
     int fileSkipsRest = 0;
     // A file name: its default and the buffer that holds it (room with the terminating 0).
@@ -37,6 +39,14 @@ struct Setting {
 // Every setting, in the order the UCI handshake lists them.
 extern const Setting settingsTable[];
 extern const std::size_t settingCount;
+
+// The playing level (search/playingLevel.h): whether the play is limited, and the rating it then
+// aims at. The settings file's LIVELLO_ELO and the command line's "elo N" set both (0: full
+// strength); UCI sets them as UCI_LimitStrength and UCI_Elo. Analysis is always at full strength.
+extern int levelLimited;
+extern int levelElo;
+// The level a game move is searched at: 0 for full strength.
+int gameLevelElo();
 
 // The setting of a settings-file key (exact), or of a UCI option name (in any case); null for
 // none.

@@ -62,12 +62,23 @@ Move tableMove(const Position& position) {
 
 int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRESHOLD; }
 
+// The levels' choices differ from game to game: a generator seeded once from the clock.
+double levelRandom() {
+    static uint64_t state = 0;
+    if (state == 0) state = (uint64_t(uint32_t(readClock())) << 32) ^ 0x9E3779B97F4A7C15ULL;
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return double(state >> 11) * 0x1.0p-53;
+}
+
 }  // namespace
 
 SearchResult rootSearch(const SearchRequest& request) { return searchManager().search(request); }
 
 SearchResult SearchManager::search(const SearchRequest& asked) {
     setUp(asked);
+    limitToLevel();
     Position position = request.root;
     if (request.ponder && !takeExpectedReply(position)) {
         SearchResult none = finish();
@@ -85,6 +96,7 @@ SearchResult SearchManager::search(const SearchRequest& asked) {
     xorKey(position.key, phaseKeys[gamePhase]);
     iterate(position);
     fallBack(position);
+    playAtLevel();
     return finish();
 }
 
@@ -162,7 +174,8 @@ SearchManager::Reuse SearchManager::reuseFinishedPonder(const Position& position
         const Move answer = main.pvTable[0][0];
         const bool expectedPlayed =
             position.lastMove == ponderMove && answer != 0 && isLegalMove(position, answer);
-        if (ponderElapsed >= ponderBudget) {
+        // A level's ponder search ran to its own limit: its answer is the level's whole answer
+        if (ponderElapsed >= ponderBudget || level.nodes > 0) {
             if (expectedPlayed) {
                 std::fflush(stdout);
                 return Reuse::PLAY;
@@ -321,6 +334,39 @@ void SearchManager::fallBack(const Position& position) {
         ponderDone = 1;
         ponderElapsed = elapsed;
     }
+}
+
+// A playing level searches a few lines to a node limit (and a low level to a depth), each
+// search afresh: one that went on from the last search's depth would search beyond the limit.
+void SearchManager::limitToLevel() {
+    level = playingLevel(request.levelElo);
+    if (level.nodes == 0) return;
+    request.nodes = request.nodes > 0 ? std::min(request.nodes, level.nodes) : level.nodes;
+    if (level.depth > 0)
+        request.depth = request.depth > 0 ? std::min(request.depth, level.depth) : level.depth;
+    request.multiPv = std::max(request.multiPv, level.lines);
+    request.freshIterations = 1;
+    main.startIteration = 1;
+}
+
+// The level's choice among the lines of the last completed iteration. The line chosen becomes the
+// one played, first among the lines, and is shown as the search's last thinking.
+void SearchManager::playAtLevel() {
+    if (level.nodes == 0 || report.lineCount <= 1) return;
+    const int chosen = chooseLevelLine(report.lines, report.lineCount, level, levelRandom);
+    if (chosen == 0) return;
+    std::rotate(report.lines, report.lines + chosen, report.lines + chosen + 1);
+    SearchThread& t = main;
+    copyLine(t.pvTable[0], report.lines[0].moves);
+    t.prevScore = report.lines[0].score;
+    if (!request.postThinking) return;
+    fillProgress();
+    report.depth = report.linesDepth;
+    report.score = t.prevScore;
+    report.bound = 0;
+    report.completed = 1;
+    copyLine(report.pv, t.pvTable[0]);
+    request.frontEnd->thinking(report);
 }
 
 SearchResult SearchManager::finish() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "board/position.h"
+#include "search/playingLevel.h"
 #include "search/searchRequest.h"
 #include "search/searchThread.h"
 
@@ -45,6 +46,8 @@ public:
     PvLine found[MAX_MULTI_PV] = {};
     // A node limit shared by several threads.
     NodeBudget nodeBudget;
+    // The playing level of the running search (nodes 0: full strength).
+    PlayingLevel level = {};
 
     // Back to the state of a search manager that has never searched (the worker too).
     void backToStartUp();
@@ -71,6 +74,8 @@ private:
     void shareNodeLimit();
     int searchLines(const Position& position, int lines, int linesBefore, int& score);
     void fallBack(const Position& position);
+    void limitToLevel();
+    void playAtLevel();
     SearchResult finish();
 
     int frontEndStop(int firstIteration);

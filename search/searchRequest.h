@@ -122,5 +122,7 @@ struct SearchRequest {
     int postThinking = 0;  // thinking output on
     // A found mate ends the deepening from the third iteration on (off: it goes on to the limit).
     int stopAtMate = 1;
+    // A playing level (search/playingLevel.h): the rating the play aims at; 0 = full strength.
+    int levelElo = 0;
     const FrontEnd* frontEnd = &silentFrontEnd;
 };

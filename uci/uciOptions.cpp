@@ -86,6 +86,8 @@ void printOptions(const UciOptions& options) {
     sendLine("option name MultiPV type spin default " + std::to_string(options.multiPv) +
              " min 1 max " + std::to_string(MAX_MULTI_PV));
     sendLine("option name UCI_AnalyseMode type check default " + checkText(options.analyseMode));
+    sendLine("option name UCI_LimitStrength type check default " + checkText(levelLimited));
+    printSetting("UCI_Elo");
     printSetting("Style");
     printSetting("BookStart");
     printSetting("BookElite");
@@ -109,7 +111,8 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         clearHashTables();
         return;
     }
-    const char* const sessionOptions[] = {"ponder", "multipv", "uci_analysemode", "ownbook"};
+    const char* const sessionOptions[] = {"ponder", "multipv", "uci_analysemode", "ownbook",
+                                          "uci_limitstrength"};
     const Setting* setting = settingOfOption(name);
     int isKnown = setting != nullptr;
     for (const char* option : sessionOptions) isKnown |= key == option;
@@ -139,6 +142,9 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         options.ownBook = flag;
         bookEnabled = flag;
         bookMisses = 0;
+    } else if (key == "uci_limitstrength") {
+        if (!readCheck("UCI_LimitStrength", value, flag)) return;
+        levelLimited = flag;
     } else if (key == "multipv") {
         if (!readSpin("MultiPV", value, 1, MAX_MULTI_PV, number)) return;
         options.multiPv = int(number);

@@ -16,6 +16,7 @@
 #include "eval/evaluate.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
+#include "game/settings.h"
 #include "search/hashTables.h"
 #include "search/rootSearch.h"
 #include "search/searchThreads.h"
@@ -497,6 +498,8 @@ SearchResult search(int playsGameMove) {
     request.mate = int(r.mate);
     request.postThinking = 1;
     request.frontEnd = &uciFrontEnd;
+    // A level plays; the GUI's analysis is at full strength.
+    request.levelElo = options.analyseMode ? 0 : gameLevelElo();
     // Analysis goes on to the shortest mate it can prove, until "stop" or the mate asked for; a
     // game move, and a search to a depth (which searches as the probe's and the benchmark's
     // fixed-depth search does), keep the rule that a mate found ends the deepening.

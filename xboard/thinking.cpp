@@ -9,6 +9,7 @@
 #include "eval/evaluate.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
+#include "game/settings.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
 #include "xboard/xboardState.h"
@@ -17,8 +18,10 @@ namespace {
 
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
 
-// A root fail high or fail low is a short mark instead of a line.
+// A root fail high or fail low is a short mark instead of a line. The lines a playing level
+// searches besides the first are not shown: the search's last line is the one it plays.
 void reportThinking(const SearchResult& report) {
+    if (report.lineIndex > 0) return;
     if (report.bound != 0) {
         std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
         std::fflush(stdout);
@@ -46,6 +49,7 @@ SearchRequest xboardSearchRequest(int budget) {
     request.useBook = bookEnabled;
     request.postThinking = postThinking;
     request.frontEnd = &xboardFrontEnd;
+    request.levelElo = analyseMode ? 0 : gameLevelElo();  // analysis is at full strength
     return request;
 }
 
