@@ -349,17 +349,18 @@ void SearchManager::limitToLevel() {
     main.startIteration = 1;
 }
 
-// The level's choice among the lines of the last completed iteration. The line chosen becomes the
-// one played, first among the lines, and is shown as the search's last thinking.
+// The level's choice among the lines of the last completed iteration, which it plays even where
+// an unfinished iteration found another move. The line chosen heads the lines and, when it is not
+// the line shown last, is shown as the search's last thinking.
 void SearchManager::playAtLevel() {
     if (level.nodes == 0 || report.lineCount <= 1) return;
     const int chosen = chooseLevelLine(report.lines, report.lineCount, level, levelRandom);
-    if (chosen == 0) return;
     std::rotate(report.lines, report.lines + chosen, report.lines + chosen + 1);
     SearchThread& t = main;
+    const bool shownLast = chosen == 0 && t.pvTable[0][0] == report.lines[0].moves[0];
     copyLine(t.pvTable[0], report.lines[0].moves);
     t.prevScore = report.lines[0].score;
-    if (!request.postThinking) return;
+    if (shownLast || !request.postThinking) return;
     fillProgress();
     report.depth = report.linesDepth;
     report.score = t.prevScore;

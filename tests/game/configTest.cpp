@@ -10,7 +10,9 @@
 #include "eval/evaluate.h"
 #include "game/config.h"
 #include "game/gameControl.h"
+#include "game/settings.h"
 #include "search/hashTables.h"
+#include "search/playingLevel.h"
 #include "search/searchThreads.h"
 #include "system/programFiles.h"
 #include "tests/board/boardTestSupport.h"
@@ -185,6 +187,36 @@ TEST_F(ConfigurationFile, ThreadsKeyTakesACountAboveZero) {
         EXPECT_EQ(searchThreadCount(), c.threads) << c.text;
     }
     setSearchThreads(1);
+}
+
+// A level: a rating turns the limit on, the nearest end of the levels' range for one outside it;
+// 0 turns it off; a negative or unreadable value changes nothing.
+TEST_F(ConfigurationFile, LevelKeyChoosesALevel) {
+    const struct {
+        std::string text;
+        int limited;
+        int elo;
+        int style;
+    } cases[] = {
+        {"LIVELLO_ELO 1200\n", 1, 1200, 1},
+        {"LIVELLO_ELO 1200 # un principiante\nSTILE 2\n", 1, 1200, 2},
+        {utf16("LIVELLO_ELO 900\r\n"), 1, 900, 1},
+        {"LIVELLO_ELO 100\n", 1, MIN_LEVEL_ELO, 1},
+        {"LIVELLO_ELO 99999\n", 1, MAX_LEVEL_ELO, 1},
+        {"LIVELLO_ELO 1200\nLIVELLO_ELO 0\n", 0, 1200, 1},
+        {"LIVELLO_ELO -1\nSTILE 2\n", 0, DEFAULT_LEVEL_ELO, 2},
+        {"LIVELLO_ELO forte\nSTILE 2\n", 0, DEFAULT_LEVEL_ELO, 1},
+    };
+    for (const auto& c : cases) {
+        resetSettings();
+        write(directory / "Falconte.cfg", c.text);
+        EXPECT_EQ(read(), "");
+        EXPECT_EQ(levelLimited, c.limited) << c.text;
+        EXPECT_EQ(levelElo, c.elo) << c.text;
+        EXPECT_EQ(gameLevelElo(), c.limited ? c.elo : 0) << c.text;
+        EXPECT_EQ(playingStyle, c.style) << c.text;
+    }
+    resetSettings();
 }
 
 // Read from an empty current directory; the build puts a settings file beside the tests.

@@ -22,7 +22,8 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
                       const std::string& ownBook = "true", const std::string& style = "1",
                       const std::string& bookStart = "Start.obk",
                       const std::string& bookElite = "Elite.obk", const std::string& multiPv = "1",
-                      const std::string& analyseMode = "false", const std::string& threads = "1") {
+                      const std::string& analyseMode = "false", const std::string& threads = "1",
+                      const std::string& limitStrength = "false", const std::string& elo = "1500") {
     return "id name Falconte " FALCONTE_VERSION
            "\n"
            "id author the Falconte developers\n"
@@ -44,6 +45,12 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
            "option name UCI_AnalyseMode type check default " +
            analyseMode +
            "\n"
+           "option name UCI_LimitStrength type check default " +
+           limitStrength +
+           "\n"
+           "option name UCI_Elo type spin default " +
+           elo +
+           " min 500 max 2200\n"
            "option name Style type spin default " +
            style +
            " min 1 max 2\n"
@@ -111,6 +118,28 @@ const WholeCase wholeCases[] = {
      {"uci", "hash", "64"},
      "uci\nquit\n",
      NO_CONFIG + "\n" + handshake("64")},
+    // A level on the command line is the level the GUI is offered; 0 is full strength, a rating
+    // outside the levels' range the nearest end of it.
+    {"EloArgumentIsTheDefaultLevel",
+     {"uci", "elo", "1200"},
+     "uci\nquit\n",
+     NO_CONFIG + "\n" +
+         handshake("8", "false", "true", "1", "Start.obk", "Elite.obk", "1", "false", "1", "true",
+                   "1200")},
+    {"EloArgumentBelowTheLevelsIsTheLowest",
+     {"uci", "threads", "2", "elo", "100"},
+     "uci\nquit\n",
+     NO_CONFIG + "\n" +
+         handshake("8", "false", "true", "1", "Start.obk", "Elite.obk", "1", "false", "2", "true",
+                   "500")},
+    {"EloArgumentZeroIsFullStrength",
+     {"uci", "elo", "0"},
+     "uci\nquit\n",
+     NO_CONFIG + "\n" + handshake()},
+    {"EloArgumentNotANumberIsIgnored",
+     {"uci", "elo", "strong"},
+     "uci\nquit\n",
+     NO_CONFIG + "\n" + handshake()},
     {"EndOfInputIsQuit", {"uci"}, "isready", NO_CONFIG + "\nreadyok\n"},
     {"CarriageReturnsAndBlankLines",
      {"uci"},
@@ -207,6 +236,17 @@ const OptionCase optionCases[] = {
     {"AnalyseModeNeitherTrueNorFalse",
      {"setoption name UCI_AnalyseMode value 1"},
      {"info string valore non valido per UCI_AnalyseMode: \"1\" (true o false)"}},
+    {"LevelOutOfRangeOrNoCheck",
+     {"setoption name UCI_Elo value 499", "setoption name UCI_Elo value 2201",
+      "setoption name UCI_LimitStrength value on", "uci"},
+     [] {
+         Lines expected = {"info string valore fuori intervallo per UCI_Elo: 499 (500..2200)",
+                           "info string valore fuori intervallo per UCI_Elo: 2201 (500..2200)",
+                           "info string valore non valido per UCI_LimitStrength: \"on\" (true o "
+                           "false)"};
+         for (const std::string& line : splitLines(handshake())) expected.push_back(line);
+         return expected;
+     }()},
     {"CheckNeitherTrueNorFalse",
      {"setoption name OwnBook value yes"},
      {"info string valore non valido per OwnBook: \"yes\" (true o false)"}},
@@ -227,9 +267,10 @@ const OptionCase optionCases[] = {
       "setoption name Ponder value TRUE", "setoption name OwnBook value false",
       "setoption name BookStart value my book.obk", "setoption name BookElite value <empty>",
       "setoption name multipv value 64", "setoption name UCI_AnalyseMode value true",
-      "setoption name threads value 3", "uci"},
-     splitLines(
-         handshake("16", "true", "false", "2", "my book.obk", "<empty>", "64", "true", "3"))},
+      "setoption name threads value 3", "setoption name uci_limitstrength value TRUE",
+      "setoption name UCI_Elo value 1234", "uci"},
+     splitLines(handshake("16", "true", "false", "2", "my book.obk", "<empty>", "64", "true", "3",
+                          "true", "1234"))},
     {"RefusedValuesChangeNothing",
      {"setoption name Hash value 0", "setoption name Style value 3",
       "setoption name BookElite value " + LONG_NAME, "uci"},

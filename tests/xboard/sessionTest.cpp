@@ -262,6 +262,11 @@ const SessionCase sessionCases[] = {
     {"GameToItsEndOnFourThreads", "xboard threads 4",
      "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER + HINT + "\nquit\n",
      THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Rxd1#\n0-1 {Vince il Nero}\n"},
+    // A level from the command line: it still plays the mate it sees, ponders on the reply it
+    // expects and, that reply played, answers from its ponder search.
+    {"LevelStillMatesAndPonders", "xboard elo 1800",
+     "post\ntime 300\nsetboard 4r2k/8/8/8/8/pp6/5N2/K7 b - -\ngo\n" + PONDER + HINT + "\nquit\n",
+     THINKING, NO_CONFIG_LINE + "1. ... Re1+\nHint: Nd1\n2. ... Rxd1#\n0-1 {Vince il Nero}\n"},
     // The engine's mate in two, Re1+ Nd1 Rxd1#, leaves Nd1 as the expected reply; in the next
     // position that knight is pinned. Offered from the ponder result and from the last line.
     {"HintForgottenAfterSetboard", "",
