@@ -12,15 +12,15 @@ struct LevelPoint {
     PlayingLevel level;
 };
 constexpr LevelPoint levelPoints[] = {
-    {MIN_LEVEL_ELO, {.nodes = 60, .depth = 1, .lines = 4, .spread = 700, .maxLoss = 900}},
-    {800, {.nodes = 200, .depth = 2, .lines = 4, .spread = 450, .maxLoss = 700}},
-    {1000, {.nodes = 600, .depth = 3, .lines = 4, .spread = 300, .maxLoss = 500}},
-    {1200, {.nodes = 1500, .depth = 0, .lines = 4, .spread = 200, .maxLoss = 400}},
-    {1400, {.nodes = 4000, .depth = 0, .lines = 4, .spread = 140, .maxLoss = 300}},
-    {1600, {.nodes = 10000, .depth = 0, .lines = 4, .spread = 100, .maxLoss = 240}},
-    {1800, {.nodes = 25000, .depth = 0, .lines = 4, .spread = 60, .maxLoss = 180}},
-    {2000, {.nodes = 70000, .depth = 0, .lines = 3, .spread = 30, .maxLoss = 120}},
-    {MAX_LEVEL_ELO, {.nodes = 200000, .depth = 0, .lines = 2, .spread = 10, .maxLoss = 60}},
+    {MIN_LEVEL_ELO, {.nodes = 40, .depth = 1, .lines = 8, .spread = 1100, .maxLoss = 1100}},
+    {600, {.nodes = 80, .depth = 1, .lines = 4, .spread = 500, .maxLoss = 800}},
+    {800, {.nodes = 300, .depth = 2, .lines = 4, .spread = 320, .maxLoss = 600}},
+    {1000, {.nodes = 800, .depth = 3, .lines = 4, .spread = 260, .maxLoss = 500}},
+    {1200, {.nodes = 1700, .depth = 0, .lines = 4, .spread = 190, .maxLoss = 400}},
+    {1400, {.nodes = 5500, .depth = 0, .lines = 4, .spread = 130, .maxLoss = 300}},
+    {1600, {.nodes = 28000, .depth = 0, .lines = 4, .spread = 70, .maxLoss = 180}},
+    {1800, {.nodes = 120000, .depth = 0, .lines = 3, .spread = 30, .maxLoss = 120}},
+    {MAX_LEVEL_ELO, {.nodes = 600000, .depth = 0, .lines = 2, .spread = 4, .maxLoss = 40}},
 };
 
 int between(int low, int high, double t) { return int(std::lround(low + (high - low) * t)); }

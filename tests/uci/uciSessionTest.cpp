@@ -50,7 +50,7 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
            "\n"
            "option name UCI_Elo type spin default " +
            elo +
-           " min 500 max 2200\n"
+           " min 400 max 1950\n"
            "option name Style type spin default " +
            style +
            " min 1 max 2\n"
@@ -131,7 +131,7 @@ const WholeCase wholeCases[] = {
      "uci\nquit\n",
      NO_CONFIG + "\n" +
          handshake("8", "false", "true", "1", "Start.obk", "Elite.obk", "1", "false", "2", "true",
-                   "500")},
+                   "400")},
     {"EloArgumentZeroIsFullStrength",
      {"uci", "elo", "0"},
      "uci\nquit\n",
@@ -237,11 +237,11 @@ const OptionCase optionCases[] = {
      {"setoption name UCI_AnalyseMode value 1"},
      {"info string valore non valido per UCI_AnalyseMode: \"1\" (true o false)"}},
     {"LevelOutOfRangeOrNoCheck",
-     {"setoption name UCI_Elo value 499", "setoption name UCI_Elo value 2201",
+     {"setoption name UCI_Elo value 399", "setoption name UCI_Elo value 1951",
       "setoption name UCI_LimitStrength value on", "uci"},
      [] {
-         Lines expected = {"info string valore fuori intervallo per UCI_Elo: 499 (500..2200)",
-                           "info string valore fuori intervallo per UCI_Elo: 2201 (500..2200)",
+         Lines expected = {"info string valore fuori intervallo per UCI_Elo: 399 (400..1950)",
+                           "info string valore fuori intervallo per UCI_Elo: 1951 (400..1950)",
                            "info string valore non valido per UCI_LimitStrength: \"on\" (true o "
                            "false)"};
          for (const std::string& line : splitLines(handshake())) expected.push_back(line);

@@ -228,10 +228,10 @@ function positionCommand(ply) {
     return moves.length ? `${start} moves ${moves.join(' ')}` : start;
 }
 
-// What the strength setting asks of the engine: nothing at full strength. The levels, once the
-// engine has them, add their options here (a rating for each level).
-function strengthCommands() {
-    return [];
+// What the strength setting asks of the engine: full strength, or a level by its rating.
+function strengthCommands(value) {
+    if (value === 'full') return ['setoption name UCI_LimitStrength value false'];
+    return ['setoption name UCI_LimitStrength value true', `setoption name UCI_Elo value ${value}`];
 }
 
 function goLimits() {

@@ -472,6 +472,38 @@ test('a game at a fast control played to its end: the result shown, the PGN read
     await page.close();
 });
 
+test('a level: the engine is told its rating for the game, answers at once, and back to full strength', async () => {
+    const page = await openPage();
+    await page.select('#strength', '800');
+    await page.click('#new-game');
+    const sent = () => page.evaluate(() => window.falconte.engine.sent.slice());
+    let commands = await sent();
+    const levelAt = commands.lastIndexOf('setoption name UCI_Elo value 800');
+    assert.ok(levelAt > commands.lastIndexOf('ucinewgame'), commands.join(' | '));
+    assert.ok(commands.includes('setoption name UCI_LimitStrength value true'));
+    // Out of the book at once: a level searches only a few hundred nodes
+    await click(page, 'a2', 'a3');
+    await waitMoves(page, 2);
+    await click(page, 'h2', 'h3');
+    const asked = Date.now();
+    await waitMoves(page, 4);
+    const answerMs = Date.now() - asked;
+    const chess = new Chess();
+    for (const move of await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)))
+        assert.ok(chess.move(move), move);
+    console.log(`# measured level 800 answer: ${answerMs} ms`);
+    await page.select('#strength', 'full');
+    await page.click('#new-game');
+    commands = await sent();
+    assert.ok(
+        commands.lastIndexOf('setoption name UCI_LimitStrength value false') >
+            commands.lastIndexOf('ucinewgame'),
+        commands.join(' | ')
+    );
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
 test('the first engine move and the screenshots, on a desktop and on a phone', async () => {
     const opened = Date.now();
     const page = await openPage();
