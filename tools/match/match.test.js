@@ -1,5 +1,5 @@
-// The match runner's pure parts: the Elo formula, the reading of PGN openings and the referee's
-// judgement of positions. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh installs
+// The match runner's pure parts: the Elo formula, the reading of PGN openings, the referee's
+// judgement of positions, and the xboard driver against a scripted engine. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh installs
 // it):  NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
@@ -8,8 +8,10 @@ const assert = require('node:assert/strict');
 const { Chess } = require('chess.js');
 const { eloFromScore, eloDifference, eloText } = require('./elo');
 const { splitGames, sanMoves, openingOf, pickOpenings } = require('./openings');
-const { parseTimeControl, rulesResult, playUciMove, moveComment } = require('./match');
+const { parseTimeControl, rulesResult, playUciMove, playXboardMove, moveComment } = require('./match');
 const { parseInfo } = require('./uciEngine');
+const { XboardEngine, parseFeatures, announcedMove, parseThinking, refuses, levelCommand } =
+    require('./xboardEngine');
 
 test('Elo from a score follows the logistic curve', () => {
     const cases = [
@@ -294,3 +296,154 @@ test('options the engine does not offer, or refuses, become warnings', async () 
         'Hash=64: the engine answered the options with "info string unknown option Hash"',
     ]);
 });
+
+test('xboard lines: features, moves in their forms, thinking, the clock', () => {
+    assert.deepEqual(parseFeatures('feature myname="Fairy-Max 5.0b" memory=1 option="Resign -check 0" done=0'),
+                     [['myname', 'Fairy-Max 5.0b'], ['memory', '1'], ['option', 'Resign -check 0'], ['done', '0']]);
+    const moves = [
+        ['move e2e4', 'e2e4'], ['move Nf3', 'Nf3'], ['My move is: e7e5', 'e7e5'],
+        ['My move is : d7d5', 'd7d5'], ['12. ... Qxd5+', 'Qxd5+'], ['1. e2e4', null],
+        ['Illegal move: e2e4', null], ['resign', null], [' 6     13        9     153722 d7d5 b1c3', null],
+    ];
+    for (const [line, move] of moves) assert.equal(announcedMove(line), move, line);
+    const thinking = [
+        [' 6     13        9     153722 d7d5 b1c3 g8f6',
+         { depth: 6, score: { unit: 'cp', value: 13 }, time: 90, nodes: 153722, nps: 1708022,
+           pv: ['d7d5', 'b1c3', 'g8f6'] }],
+        ['5 +11 0 7917 Nc6', { depth: 5, score: { unit: 'cp', value: 11 }, time: 0, nodes: 7917, pv: ['Nc6'] }],
+        ['move e2e4', null], ['tellics whisper depth=8; eval=-0.51', null],
+    ];
+    for (const [line, info] of thinking) assert.deepEqual(parseThinking(line), info, line);
+    // Which error lines refuse the moves given (here e2e4 and e7e5).
+    const errors = [
+        ['Illegal move: e7e5', true], ['Illegal move (king in check): e2e4', true],
+        ['Error (unknown command): usermove e7e5', true], ['Illegal move', true],
+        ['Illegal move: otim', false], ['Error (unknown command): random', false],
+        ['Error (command not legal now): e2e4x', false], ['move e7e5', false],
+        ['Invalid move: e7e5', true], ['Invalid move: ', false],
+    ];
+    for (const [line, refused] of errors) assert.equal(refuses(line, ['e2e4', 'e7e5']), refused, line);
+    const levels = [
+        [{ baseMs: 5000, incrementMs: 50 }, 'level 0 0:05 0.05'],
+        [{ baseMs: 60000, incrementMs: 0 }, 'level 0 1 0'],
+        [{ baseMs: 90000, incrementMs: 1000 }, 'level 0 1:30 1'],
+        [{ baseMs: 2500, incrementMs: 100 }, 'level 0 0:02 0.1'],
+        [{ baseMs: 600000, incrementMs: 100 }, 'level 0 10 0.1'],
+    ];
+    for (const [tc, text] of levels) assert.equal(levelCommand(tc), text);
+});
+
+test('xboard moves in coordinates or SAN, or refused', () => {
+    const promotion = '8/4P3/8/8/8/8/k7/4K3 w - - 0 1';
+    const castling = 'r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1';
+    const cases = [
+        [undefined, 'e2e4', 'e4'], [undefined, 'e2-e4', 'e4'], [undefined, 'Nf3', 'Nf3'],
+        [undefined, 'Ng1f3', 'Nf3'], [undefined, 'e4', 'e4'], [undefined, 'e2e5', null],
+        [undefined, 'Nf4', null], [undefined, '@@@@', null], [undefined, '', null],
+        [promotion, 'e7e8q', 'e8=Q'], [promotion, 'e7e8=N', 'e8=N'], [promotion, 'e8=Q+', 'e8=Q'], // a check mark where there is none does no harm
+        [promotion, 'e7e8', null],
+        [castling, 'e1g1', 'O-O'], [castling, 'O-O', 'O-O'], [castling, '0-0', 'O-O'],
+        [castling, 'O-O-O', null],
+    ];
+    for (const [fen, text, san] of cases) {
+        const move = playXboardMove(new Chess(fen), text);
+        assert.equal(move ? move.san : null, san, `${fen || 'start'}: ${text}`);
+    }
+});
+
+test('the xboard handshake: done=1 at once, done=0 waited for, protocol 1 after the timeout', async () => {
+    const path = require('node:path');
+    const script = path.join(__dirname, 'scriptedXboard.js');
+    const tc = { baseMs: 5000, incrementMs: 50 };
+    const cases = [
+        // handshake, the time given to list the features, the least and most time the handshake
+        // takes, whether memory and usermove were accepted
+        ['plain', 2000, 0, 1500, true, false],
+        ['usermove', 2000, 0, 1500, true, true],
+        // done=1 comes 600 ms after done=0, past the 300 ms given to list the features.
+        ['slow,usermove', 300, 550, 2000, true, true],
+        ['silent', 300, 280, 1500, false, false],
+        // Reads nothing until a line comes after its first 300 ms: the empty lines sent while it
+        // is silent wake it long before the 2 s a protocol 1 engine is given.
+        ['stall,usermove', 2000, 250, 1500, true, true],
+    ];
+    for (const [handshake, featuresMs, least, most, memory, usermove] of cases) {
+        const sent = [];
+        const engine = new XboardEngine(process.execPath, [script, handshake, 'first'],
+                                        (direction, line) => { if (direction === '>') sent.push(line); },
+                                        { featuresMs });
+        try {
+            const started = Date.now();
+            await engine.start();
+            const took = Date.now() - started;
+            assert.ok(took >= least && took <= most, `${handshake}: ${took} ms`);
+            // The engine's error for a command it does not know is read back after ping; a
+            // protocol 1 engine has no ping to wait for.
+            const complaints = await engine.newGame({ hashMb: 64, commands: ['book off'], options: [], tc });
+            assert.deepEqual(complaints, handshake === 'silent' ? [] : ['Error (unknown command): book off'],
+                             handshake);
+            assert.equal(sent.includes('memory 64'), memory, handshake);
+            assert.equal(sent.includes('accepted usermove'), usermove, handshake);
+            assert.deepEqual(sent.slice(sent.indexOf('new')).filter((line) => !/^ping/.test(line)),
+                             ['new', 'book off', 'easy', 'post', 'level 0 0:05 0.05', 'force'], handshake);
+            await engine.quit();
+        } finally {
+            // A failed check must not leave the process behind, or the test file never ends.
+            engine.kill();
+        }
+    }
+});
+
+test('xboard engines: moves in every form, and what they say instead of a move', async () => {
+    const path = require('node:path');
+    const { side, playGame } = require('./match');
+    const xboard = (handshake, reply) => side(process.execPath, [['Level', '3']],
+                                              [path.join(__dirname, 'scriptedXboard.js'), handshake, reply],
+                                              { protocol: 'xboard', hashMb: 16, featuresMs: 300 });
+    const uci = () => side(process.execPath, [], [path.join(__dirname, 'scriptedEngine.js'), 'first']);
+    const tc = { baseMs: 2000, incrementMs: 0 };
+    const rulesKinds = ['checkmate', 'stalemate', 'threefold repetition', 'fifty moves',
+                        'insufficient material'];
+    const cases = [
+        // the xboard engine's handshake and reply, its colour, the result, how it ended, what counts it
+        ['usermove', 'first', 'w', null, null, null],
+        ['usermove', 'first', 'b', null, null, null],
+        ['silent', 'old', 'w', null, null, null],
+        ['silent', 'old', 'b', null, null, null],
+        ['slow,usermove', 'sanreply', 'b', null, null, null],
+        ['san', 'claimfirst', 'w', null, null, null],
+        ['plain', 'illegal', 'w', '0-1', 'illegal move', 'illegal'],
+        ['plain', 'refuse', 'b', '1-0', 'refused move', 'illegal'],
+        ['plain', 'claim', 'b', '1-0', 'false claim', 'illegal'],
+        ['plain', 'crash', 'w', '0-1', 'crash', 'crashes'],
+        ['plain', 'hang', 'b', '1-0', 'time forfeit', 'timeLosses'],
+        ['plain', 'resign', 'w', '0-1', 'resignation', null],
+    ];
+    for (const [handshake, reply, color, result, kind, counted] of cases) {
+        const engine = xboard(handshake, reply);
+        const [white, black] = color === 'w' ? [engine, uci()] : [uci(), engine];
+        const warnings = new Set();
+        const game = await playGame({ lan: ['e2e4', 'e7e5'] }, white, black, tc, null, warnings);
+        const what = `${handshake} ${reply} as ${color}: ${game.result} ${game.reason}`;
+        const counts = Object.entries(engine.stats)
+            .filter(([field, n]) => ['timeLosses', 'illegal', 'crashes'].includes(field) && n > 0);
+        if (result) {
+            assert.equal(game.result, result, what);
+            assert.equal(game.kind, kind, what);
+            assert.deepEqual(counts, counted ? [[counted, 1]] : [], what);
+        } else {
+            assert.ok(rulesKinds.includes(game.kind), what);
+            assert.ok(game.plies > 10, what);
+            assert.deepEqual(counts, [], what);
+            // Every move of the engine's is in the record with its thinking, or its time alone.
+            assert.ok(game.comments.slice(2).every((comment) => /\d\.\d\ds$/.test(comment)), what);
+        }
+        // The scripted engine offers Level but no hash; the protocol 1 engine offers nothing.
+        const expected = handshake === 'silent'
+            ? [`Level=3: ${process.execPath} does not offer the option Level; it was sent all the same`,
+               `Level=3: ${process.execPath} cannot be given a hash size; it keeps its own`]
+            : [];
+        assert.deepEqual([...warnings], expected, what);
+    }
+});
+

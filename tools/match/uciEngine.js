@@ -139,6 +139,18 @@ class UciEngine extends EngineProcess {
         });
     }
 
+    // Asks for a move in the game whose moves so far are lans, with the clocks in milliseconds
+    // ({ w, b }) and color the engine's side: "position" and "go" with both clocks, answered as
+    // go answers, the move also under the name the xboard driver gives it.
+    async play({ lans, clock, color, tc }) {
+        this.send(lans.length ? `position startpos moves ${lans.join(' ')}` : 'position startpos');
+        // The engine is told whole milliseconds, never more than it has.
+        const answer = await this.go(
+            `go wtime ${Math.floor(clock.w)} btime ${Math.floor(clock.b)} ` +
+            `winc ${tc.incrementMs} binc ${tc.incrementMs}`, clock[color]);
+        return { ...answer, move: answer.bestmove };
+    }
+
     // A search whose answer no longer counts: stop it, and kill the process if it will not say
     // bestmove soon after.
     abandonSearch() {
