@@ -1,12 +1,13 @@
-// The match runner's pure parts: the Elo formula, the reading of PGN openings, the referee's
-// judgement of positions, and the xboard driver against a scripted engine. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh installs
-// it):  NODE_PATH=build/match-node/node_modules node --test tools/match/
+// The match runner's pure parts: the Elo formula and the rating fit, the reading of PGN openings,
+// the referee's judgement of positions, and the xboard driver against a scripted engine. Run by
+// hand (chess.js on NODE_PATH, as tools/match/match.sh installs it):
+//   NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Chess } = require('chess.js');
-const { eloFromScore, eloDifference, eloText } = require('./elo');
+const { eloFromScore, eloDifference, eloText, ratingFit, ratingText, Z95 } = require('./elo');
 const { splitGames, sanMoves, openingOf, pickOpenings } = require('./openings');
 const { parseTimeControl, rulesResult, playUciMove, playXboardMove, moveComment } = require('./match');
 const { parseInfo } = require('./uciEngine');
@@ -295,6 +296,49 @@ test('options the engine does not offer, or refuses, become warnings', async () 
         'Hash=64: scripted illegal does not offer the option Hash; it was sent all the same',
         'Hash=64: the engine answered the options with "info string unknown option Hash"',
     ]);
+});
+
+test('a rating fitted to games against rated opponents, with its 95% interval', () => {
+    // Expected values worked out by hand. One opponent: the fit is the opponent's rating plus the
+    // Elo of the score. 5/10: the interval's ends have 10 * KL(0.5 || E) = 3.841 / 2, so
+    // 4E(1 - E) = e^-0.38415, E = 0.21761, Elo -222.3 (and symmetric).
+    // n games all won against r: the lower end has n ln E = -1.9207, E = e^(-1.9207 / n).
+    const CHI = Z95 * Z95;
+    const allWon = (r, n) => r + eloFromScore(Math.exp(-CHI / 2 / n));
+    const cases = [
+        { what: 'even against one', results: [[1800, 10, 5]], rating: 1800, low: 1577.7, high: 2022.3 },
+        { what: '7.5/10', results: [[2000, 10, 7.5]], rating: 2190.85 },
+        // Even against two opponents 300 apart, or 8/10 against the weaker and 2/10 against the
+        // stronger: halfway between them, by symmetry, and the interval inside theirs.
+        { what: 'even against two', results: [[1600, 10, 5], [1900, 10, 5]], rating: 1750 },
+        { what: 'two that bracket', results: [[1500, 10, 8], [2000, 10, 2]], rating: 1750,
+          within: [1500, 2000] },
+        { what: 'all won', results: [[1800, 4, 4]], rating: Infinity, low: allWon(1800, 4), high: Infinity },
+        { what: 'all lost', results: [[1800, 4, 0]], rating: -Infinity, low: -Infinity,
+          high: 1800 - (allWon(1800, 4) - 1800) },
+        // The unrated opponent's games are left out.
+        { what: 'one unrated', results: [[null, 6, 6], [1800, 10, 5]], rating: 1800, low: 1577.7 },
+    ];
+    const near = (a, b) => (Number.isFinite(b) ? Math.abs(a - b) < 0.1 : a === b);
+    for (const { what, results, rating, low, high, within } of cases) {
+        const fit = ratingFit(results.map(([r, games, score]) => ({ rating: r, games, score })));
+        assert.ok(near(fit.rating, rating), `${what}: ${fit.rating}`);
+        if (low !== undefined) assert.ok(near(fit.low, low), `${what}: low ${fit.low}`);
+        if (high !== undefined) assert.ok(near(fit.high, high), `${what}: high ${fit.high}`);
+        assert.ok(fit.low <= fit.rating && fit.rating <= fit.high, what);
+        if (within) assert.ok(fit.low > within[0] && fit.high < within[1], `${what}: ${fit.low}..${fit.high}`);
+    }
+    const bracket = ratingFit([{ rating: 1600, games: 10, score: 6 }, { rating: 1900, games: 10, score: 3 }]);
+    assert.ok(bracket.rating > 1600 && bracket.rating < 1900, `${bracket.rating}`);
+    // Ten times the games: the interval about three times narrower.
+    const many = ratingFit([{ rating: 1800, games: 100, score: 50 }]);
+    assert.ok(Math.abs((many.high - many.low) * Math.sqrt(10) - (2022.3 - 1577.7)) < 15,
+              `${many.low}..${many.high}`);
+    assert.equal(ratingFit([{ rating: null, games: 4, score: 2 }, { rating: 1800, games: 0, score: 0 }]), null);
+    assert.equal(ratingText(ratingFit([{ rating: 1800, games: 10, score: 5 }])), '1800 (95%: 1578 to 2022)');
+    assert.equal(ratingText(ratingFit([{ rating: 1800, games: 4, score: 4 }])),
+                 'above 1884 (95%; no game lost or drawn)');
+    assert.equal(ratingText(null), 'n/a');
 });
 
 test('xboard lines: features, moves in their forms, thinking, the clock', () => {
