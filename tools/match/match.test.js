@@ -1,6 +1,7 @@
 // The match runner's pure parts: the Elo formula and the rating fit, the reading of PGN openings,
-// the referee's judgement of positions, and the xboard driver against a scripted engine. Run by
-// hand (chess.js on NODE_PATH, as tools/match/match.sh installs it):
+// the referee's judgement of positions, the xboard driver against a scripted engine, and the
+// gauntlet's opponents and table. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh
+// installs it):
 //   NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
@@ -13,6 +14,7 @@ const { parseTimeControl, rulesResult, playUciMove, playXboardMove, moveComment 
 const { parseInfo } = require('./uciEngine');
 const { XboardEngine, parseFeatures, announcedMove, parseThinking, refuses, levelCommand } =
     require('./xboardEngine');
+const { parseOpponent, packagesOf } = require('./opponents');
 
 test('Elo from a score follows the logistic curve', () => {
     const cases = [
@@ -341,6 +343,54 @@ test('a rating fitted to games against rated opponents, with its 95% interval', 
     assert.equal(ratingText(null), 'n/a');
 });
 
+test('opponents from the command line', () => {
+    const cases = [
+        ['fairymax', { program: '/usr/games/fairymax', protocol: 'xboard', options: [], rating: null,
+                       label: 'fairymax', package: 'fairymax' }],
+        ['stockfish:UCI_LimitStrength=true,UCI_Elo=1800@1800',
+         { program: '/usr/games/stockfish', protocol: 'uci', rating: 1800, package: 'stockfish',
+           options: [['UCI_LimitStrength', 'true'], ['UCI_Elo', '1800']],
+           label: 'stockfish:UCI_LimitStrength=true,UCI_Elo=1800' }],
+        ['Toga2@2100.5', { program: '/usr/games/toga2', rating: 2100.5, options: [] }],
+        ['falconte:UCI_LimitStrength=true,UCI_Elo=1000',
+         { program: 'build/falconte', protocol: 'uci', package: null,
+           options: [['UCI_LimitStrength', 'true'], ['UCI_Elo', '1000']] }],
+        ['xboard:/opt/crafty/crafty', { program: '/opt/crafty/crafty', protocol: 'xboard', package: null,
+                                        options: [], label: 'xboard:/opt/crafty/crafty' }],
+        ['uci:./engines/e1:Hash=64,Style=a=b@-50',
+         { program: './engines/e1', protocol: 'uci', options: [['Hash', '64'], ['Style', 'a=b']], rating: -50 }],
+    ];
+    for (const [spec, expected] of cases) {
+        const opponent = parseOpponent(spec, 'build/falconte');
+        for (const [field, value] of Object.entries(expected))
+            assert.deepEqual(opponent[field], value, `${spec}: ${field}`);
+    }
+    // How each engine is started and set up, with a hash of 64 MB.
+    const setups = [
+        ['falconte', ['uci'], []],
+        ['phalanx', ['-b-', '-l-'], []],
+        ['gnuchess', ['--xboard', '--memory=64'], ['book off']],
+        ['hoichess', ['-x'], ['book close', 'hash size 64M']],
+        ['stockfish', [], []],
+    ];
+    for (const [spec, args, commands] of setups) {
+        const opponent = parseOpponent(spec, 'build/falconte');
+        assert.deepEqual(opponent.args(64), args, spec);
+        assert.deepEqual(opponent.commands(64), commands, spec);
+    }
+    const wrong = [
+        ['crafty', /no engine "crafty"/],
+        ['/usr/games/crafty', /uci:\/usr\/games\/crafty or xboard:/],
+        ['stockfish:Hash', /NAME=VALUE, not "Hash"/],
+        ['stockfish:Hash=1,', /NAME=VALUE, not ""/],
+        ['stockfish@strong', /a rating is "@" and a number/],
+    ];
+    for (const [spec, message] of wrong) assert.throws(() => parseOpponent(spec, 'f'), message, spec);
+    assert.deepEqual(packagesOf(['stockfish', 'fairymax', 'stockfish:UCI_Elo=1500', 'falconte',
+                                 'xboard:/x', 'gnuchess'].map((s) => parseOpponent(s, 'f'))),
+                     ['stockfish', 'fairymax', 'gnuchess']);
+});
+
 test('xboard lines: features, moves in their forms, thinking, the clock', () => {
     assert.deepEqual(parseFeatures('feature myname="Fairy-Max 5.0b" memory=1 option="Resign -check 0" done=0'),
                      [['myname', 'Fairy-Max 5.0b'], ['memory', '1'], ['option', 'Resign -check 0'], ['done', '0']]);
@@ -491,3 +541,28 @@ test('xboard engines: moves in every form, and what they say instead of a move',
     }
 });
 
+test('the gauntlet table: a row for each opponent and the totals, from Falconte\'s side', () => {
+    const { gauntletTable } = require('./gauntlet');
+    const stats = (wins, draws, losses, timeLosses = 0, illegal = 0, crashes = 0) =>
+        ({ stats: { wins, draws, losses, timeLosses, illegal, crashes } });
+    const rows = [
+        { opponent: { label: 'fairymax', rating: null }, falconte: stats(3, 1, 0, 0, 0, 1),
+          side: stats(0, 1, 3, 1, 0, 0) },
+        { opponent: { label: 'stockfish:UCI_LimitStrength=true,UCI_Elo=1800', rating: 1800 },
+          falconte: stats(0, 2, 2, 1), side: stats(2, 2, 0, 0, 2, 0) },
+    ];
+    const lines = gauntletTable(rows, 'falconte');
+    const table = lines.slice(1, 5);
+    const cells = table.map((line) => line.trim().split(/\s{2,}/));
+    assert.deepEqual(cells[0], ['opponent', 'rating', 'games', 'W', 'D', 'L', 'score', 'Elo (95%)',
+                                'time', 'illegal', 'crash']);
+    assert.deepEqual(cells[1], ['fairymax', '-', '4', '3', '1', '0', '87.5%', '+338.0 +- inf', '0/1', '0/0', '1/0']);
+    assert.deepEqual(cells[2].slice(1), ['1800', '4', '0', '2', '2', '25.0%', eloText(eloDifference(0, 2, 2)),
+                                         '1/0', '0/2', '0/0']);
+    assert.deepEqual(cells[3], ['all', '8', '3', '3', '2', '56.3%', eloText(eloDifference(3, 3, 2)),
+                                '1/1', '0/2', '1/0']);
+    // The columns line up: each header's right edge is its numbers' right edge.
+    const rightEdges = (line) => [...line.matchAll(/\S+(?= {2,}|$)/g)].map((m) => m.index + m[0].length);
+    for (const row of table.slice(1, 3)) assert.deepEqual(rightEdges(row).slice(1), rightEdges(table[0]).slice(1));
+    assert.match(lines[0], /Elo difference are falconte's/);
+});
