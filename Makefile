@@ -76,7 +76,8 @@ time-to-depth: build
 # carry one (Stockfish's are its own calibration of UCI_Elo), the PGN in build/gauntlet/games.pgn.
 # Installs Node.js, chess.js and the opponents' Debian packages when missing. Glaurung plays when
 # named, but is not in the default: it runs its clock down to a fraction of a second and then
-# thinks longer than it has left, losing on time in most games at 5+0.05 and at 10+0.1.
+# thinks longer than it has left, losing on time in most games at 5+0.05 and at 10+0.1. Sjeng
+# learns from its games into ~/.sjeng, so it drifts a little over a long gauntlet.
 OPPONENTS ?= stockfish:UCI_LimitStrength=true,UCI_Elo=1600@1600 \
   stockfish:UCI_LimitStrength=true,UCI_Elo=2000@2000 \
   stockfish:UCI_LimitStrength=true,UCI_Elo=2400@2400 \

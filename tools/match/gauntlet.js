@@ -196,7 +196,8 @@ async function main() {
     const rows = [];
     const totalGames = settings.games * opponents.length;
     console.log(`gauntlet: ${falconteLabel}${falconteText ? ` (${falconteText})` : ''} against ` +
-                `${opponents.length} opponents, ${settings.games} games each at ${tc.text} s, hash ` +
+                `${opponents.length} opponent${opponents.length > 1 ? 's' : ''}, ${settings.games} ` +
+                `games each at ${tc.text} s, hash ` +
                 `${settings.hash} MB, ${openingCount} openings of ${settings.plies} plies (seed ` +
                 `${settings.seed})`);
     for (const opponent of opponents) {

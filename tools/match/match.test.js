@@ -454,8 +454,8 @@ test('the xboard handshake: done=1 at once, done=0 waited for, protocol 1 after 
         // takes, whether memory and usermove were accepted
         ['plain', 2000, 0, 1500, true, false],
         ['usermove', 2000, 0, 1500, true, true],
-        // done=1 comes 600 ms after done=0, past the 300 ms given to list the features.
-        ['slow,usermove', 300, 550, 2000, true, true],
+        // done=1 comes 1.5 s after done=0, past the 1 s given to list the features.
+        ['slow,usermove', 1000, 1450, 3000, true, true],
         ['silent', 300, 280, 1500, false, false],
         // Reads nothing until a line comes after its first 300 ms: the empty lines sent while it
         // is silent wake it long before the 2 s a protocol 1 engine is given.
@@ -491,9 +491,12 @@ test('the xboard handshake: done=1 at once, done=0 waited for, protocol 1 after 
 test('xboard engines: moves in every form, and what they say instead of a move', async () => {
     const path = require('node:path');
     const { side, playGame } = require('./match');
+    // The protocol 1 engine is given 300 ms to list its features, to keep the test short; the
+    // others have the usual time, which a process started on a busy machine may need.
     const xboard = (handshake, reply) => side(process.execPath, [['Level', '3']],
                                               [path.join(__dirname, 'scriptedXboard.js'), handshake, reply],
-                                              { protocol: 'xboard', hashMb: 16, featuresMs: 300 });
+                                              { protocol: 'xboard', hashMb: 16,
+                                                featuresMs: handshake === 'silent' ? 300 : undefined });
     const uci = () => side(process.execPath, [], [path.join(__dirname, 'scriptedEngine.js'), 'first']);
     const tc = { baseMs: 2000, incrementMs: 0 };
     const rulesKinds = ['checkmate', 'stalemate', 'threefold repetition', 'fifty moves',

@@ -33,7 +33,9 @@ const KNOWN_ENGINES = {
     hoichess: { program: '/usr/games/hoichess', args: () => ['-x'], hashInSetup: true,
                 commands: (mb) => ['book close', ...(mb ? [`hash size ${mb}M`] : [])],
                 protocol: 'xboard', package: 'hoichess' },
-    // Sjeng has no book installed; its hash is fixed by /etc/sjeng.rc.
+    // Sjeng has no book installed; its hash is fixed by /etc/sjeng.rc. It learns from its games
+    // into .sjeng in the home the password database gives (not $HOME), so it changes a little from
+    // game to game, and nothing here can stop it.
     sjeng: { program: '/usr/games/sjeng', protocol: 'xboard', package: 'sjeng' },
 };
 

@@ -6,7 +6,7 @@
 //   plain     feature ping=1 memory=1 done=1 at once (also when the list holds only other words)
 //   usermove  asks for usermove=1 and then refuses a move without the prefix
 //   san       asks for san=1 and then refuses moves in coordinates
-//   slow      done=0 at once, the rest of the features and done=1 after 600 ms; every command but
+//   slow      done=0 at once, the rest of the features and done=1 after 1.5 s; every command but
 //             accepted/rejected before that is refused
 //   silent    protocol 1: no features at all, an error for protover
 //   stall     as GNU Chess starts: the lines that come in its first 300 ms are read only when
@@ -92,7 +92,7 @@ if (!ready) {
         send(`feature ${features()}`);
         send('feature done=1');
         ready = true;
-    }, 600);
+    }, 1500);
 }
 
 const startedAt = Date.now();
