@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
-.PHONY: match time-to-depth
+.PHONY: match time-to-depth gauntlet
 .PHONY: windows windows-dist windows-test
 .PHONY: web web-serve web-test
 
@@ -68,6 +68,27 @@ match: build
 
 time-to-depth: build
 	sh tools/match/timeToDepth.sh build $(DEPTH) "$(THREADS)"
+
+# make gauntlet: the release build, with the setoption NAME=VALUE pairs of FALCONTE, against each
+# of OPPONENTS in turn (NAME[:OPTION=VALUE,...][@RATING]; tools/match/opponents.js has the names),
+# GAMES games each (20 unless GAMES is given) at TC, HASH megabytes of hash for every engine,
+# openings drawn by SEED; one table at the end, Falconte's rating fitted to the opponents that
+# carry one (Stockfish's are its own calibration of UCI_Elo), the PGN in build/gauntlet/games.pgn.
+# Installs Node.js, chess.js and the opponents' Debian packages when missing. Glaurung plays when
+# named, but is not in the default: it runs its clock down to a fraction of a second and then
+# thinks longer than it has left, losing on time in most games at 5+0.05 and at 10+0.1. Sjeng
+# learns from its games into ~/.sjeng, so it drifts a little over a long gauntlet.
+OPPONENTS ?= stockfish:UCI_LimitStrength=true,UCI_Elo=1600@1600 \
+  stockfish:UCI_LimitStrength=true,UCI_Elo=2000@2000 \
+  stockfish:UCI_LimitStrength=true,UCI_Elo=2400@2400 \
+  fairymax phalanx gnuchess hoichess sjeng toga2
+FALCONTE ?=
+HASH ?= 32
+SEED ?= 1
+gauntlet: build
+	sh tools/match/gauntlet.sh build \
+	  $(if $(filter command line environment,$(origin GAMES)),$(GAMES),20) $(TC) \
+	  --hash $(HASH) --seed $(SEED) $(foreach option,$(FALCONTE),--falconte $(option)) $(OPPONENTS)
 
 # Installs under $(PREFIX) (DESTDIR is honoured): the program with its settings and book in
 # lib/falconte, a link in bin, the manual page in share/man/man6, the licences in

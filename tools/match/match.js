@@ -23,6 +23,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { Chess } = require('chess.js');
 const { UciEngine } = require('./uciEngine');
+const { XboardEngine } = require('./xboardEngine');
 const { eloDifference, eloText } = require('./elo');
 const { readOpenings, pickOpenings } = require('./openings');
 
@@ -87,11 +88,18 @@ function parseArguments(argv) {
     return settings;
 }
 
-// A side of the match: its program and the arguments that start it in UCI, its options and its
-// label.
-function side(program, options, args = ['uci']) {
-    const label = options.length ? options.map(([n, v]) => `${n}=${v}`).join(' ') : 'default';
-    return { program, args, options, label, stats: newStats() };
+// A side of the match: its program and the arguments that start it, its options and its label.
+// The rest is for engines other than Falconte: protocol "uci" or "xboard"; hashMb, the hash size
+// in megabytes it is given (the UCI option Hash, unless the options name it, or xboard's
+// "memory"), or null to leave it alone; hashInSetup, when args or commands set the hash already;
+// commands, for an xboard engine, sent after each "new"; featuresMs, how long an xboard engine
+// has to list its features before it is taken for protocol 1.
+function side(program, options, args = ['uci'], {
+    protocol = 'uci', hashMb = null, hashInSetup = false, commands = [], featuresMs, label,
+} = {}) {
+    label = label || (options.length ? options.map(([n, v]) => `${n}=${v}`).join(' ') : 'default');
+    return { program, args, options, label, protocol, hashMb, hashInSetup, commands, featuresMs,
+             stats: newStats() };
 }
 
 function newStats() {
@@ -127,12 +135,28 @@ function moveComment(infos, elapsedMs) {
 }
 
 const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
+const XBOARD_COORDINATES = /^([a-h][1-8])-?([a-h][1-8])=?([qrbnQRBN])?$/;
 
 // Plays an engine's move on the referee's board; the move record, or null when it is not legal.
 function playUciMove(chess, text) {
     if (!UCI_MOVE.test(text)) return null;
     try {
         return chess.move({ from: text.slice(0, 2), to: text.slice(2, 4), promotion: text[4] });
+    } catch (error) {
+        return null;
+    }
+}
+
+// The same for an xboard engine's move, which may come in coordinates (also "e2-e4", "e7e8=Q") or
+// in SAN, with or without check marks, castling also with zeros.
+function playXboardMove(chess, text) {
+    const bare = text.replace(/[+#!?]+$/, '');
+    const coordinates = XBOARD_COORDINATES.exec(bare);
+    try {
+        if (coordinates)
+            return chess.move({ from: coordinates[1], to: coordinates[2],
+                                promotion: coordinates[3] && coordinates[3].toLowerCase() });
+        return chess.move(/^0-0(-0)?$/.test(bare) ? bare.replace(/0/g, 'O') : bare);
     } catch (error) {
         return null;
     }
@@ -160,20 +184,40 @@ function lossOf(color, reason, kind) {
              reason: `${color === 'w' ? 'White' : 'Black'}${reason}`, kind };
 }
 
-// Starts a side's engine for a new game and hands it its options. Resolves with the engine, or
-// throws when it does not start.
-async function startEngine(player, log, warnings) {
-    const engine = new UciEngine(player.program, player.args, log);
+// Starts a side's engine for a new game at the clock tc and hands it its options. Resolves with
+// the engine, or throws when it does not start.
+async function startEngine(player, log, warnings, tc) {
+    const xboard = player.protocol === 'xboard';
+    const engine = xboard
+        ? new XboardEngine(player.program, player.args, log,
+                           player.featuresMs ? { featuresMs: player.featuresMs } : {})
+        : new UciEngine(player.program, player.args, log);
     await engine.start();
-    for (const [name] of player.options)
-        if (!engine.offers(name))
-            warnings.add(`${player.label}: ${engine.name || player.program} does not offer the ` +
-                         `option ${name}; it was sent all the same`);
+    const name = engine.name || player.program;
+    for (const [option] of player.options)
+        if (!engine.offers(option))
+            warnings.add(`${player.label}: ${name} does not offer the option ${option}; it was ` +
+                         'sent all the same');
+    const given = (option) => player.options.some(([n]) => n.toLowerCase() === option.toLowerCase());
+    if (player.hashMb && !player.hashInSetup && !given('Hash') &&
+        !(xboard ? engine.features.memory : engine.offers('Hash')))
+        warnings.add(`${player.label}: ${name} cannot be given a hash size; it keeps its own`);
+    if (xboard) {
+        const complaints = await engine.newGame({ hashMb: player.hashInSetup ? null : player.hashMb,
+                                                  commands: player.commands,
+                                                  options: player.options, tc });
+        for (const complaint of complaints)
+            warnings.add(`${player.label}: the engine answered the new game with "${complaint}"`);
+        return engine;
+    }
     // An engine's own book would play on after the opening and leave less to the search; it is
-    // switched off unless the side's options say otherwise.
+    // switched off unless the side's options say otherwise. Pondering is off in any case (no
+    // "go ponder" is sent), and an engine told so plans its time for that.
     const options = player.options.slice();
-    if (engine.offers('OwnBook') && !options.some(([name]) => name.toLowerCase() === 'ownbook'))
-        options.unshift(['OwnBook', 'false']);
+    if (engine.offers('OwnBook') && !given('OwnBook')) options.unshift(['OwnBook', 'false']);
+    if (engine.offers('Ponder') && !given('Ponder')) options.unshift(['Ponder', 'false']);
+    if (player.hashMb && engine.offers('Hash') && !given('Hash'))
+        options.unshift(['Hash', String(player.hashMb)]);
     const answers = await engine.configure(options);
     for (const answer of answers) warnings.add(`${player.label}: the engine answered the options ` +
                                                `with "info string ${answer}"`);
@@ -201,7 +245,7 @@ async function playGame(opening, white, black, tc, log, warnings) {
     let end = null;
     for (const color of ['w', 'b']) {
         try {
-            engines[color] = await startEngine(players[color], log, warnings);
+            engines[color] = await startEngine(players[color], log, warnings, tc);
         } catch (error) {
             end = lossOf(color, `'s engine did not start: ${error.message}`, 'crash');
             players[color].stats.crashes++;
@@ -214,11 +258,7 @@ async function playGame(opening, white, black, tc, log, warnings) {
         const color = chess.turn();
         const engine = engines[color];
         const player = players[color];
-        engine.send(lans.length ? `position startpos moves ${lans.join(' ')}` : 'position startpos');
-        // The engine is told whole milliseconds, never more than it has.
-        const answer = await engine.go(
-            `go wtime ${Math.floor(clock.w)} btime ${Math.floor(clock.b)} ` +
-            `winc ${tc.incrementMs} binc ${tc.incrementMs}`, clock[color]);
+        const answer = await engine.play({ lans, sans, clock, color, tc });
         const info = finalInfo(answer.infos);
         if (info && info.time > 0) {
             player.stats.searches++;
@@ -241,10 +281,24 @@ async function playGame(opening, white, black, tc, log, warnings) {
             break;
         }
         clock[color] += tc.incrementMs - answer.elapsedMs;
-        const played = playUciMove(chess, answer.bestmove);
+        // What an xboard engine may say instead of a move: a resignation loses; a result claimed
+        // in a game the rules go on with, and an error in answer to a legal move, are against
+        // the rules and count with the illegal moves.
+        if (answer.outcome === 'resign') {
+            end = lossOf(color, ' resigns', 'resignation');
+            break;
+        }
+        if (answer.outcome === 'claim' || answer.outcome === 'refused') {
+            player.stats.illegal++;
+            end = answer.outcome === 'claim'
+                ? lossOf(color, ` claims "${answer.line}" in a game that goes on`, 'false claim')
+                : lossOf(color, ` refuses a legal move: "${answer.line}"`, 'refused move');
+            break;
+        }
+        const played = (player.protocol === 'xboard' ? playXboardMove : playUciMove)(chess, answer.move);
         if (!played) {
             player.stats.illegal++;
-            end = lossOf(color, ` plays an illegal move "${answer.bestmove}"`, 'illegal move');
+            end = lossOf(color, ` plays an illegal move "${answer.move}"`, 'illegal move');
             break;
         }
         sans.push(played.san);
@@ -257,7 +311,7 @@ async function playGame(opening, white, black, tc, log, warnings) {
 
 function pgnTermination(kind) {
     if (kind === 'time forfeit') return 'time forfeit';
-    if (kind === 'illegal move') return 'rules infraction';
+    if (['illegal move', 'false claim', 'refused move'].includes(kind)) return 'rules infraction';
     if (kind === 'crash') return 'abandoned';
     return 'normal';
 }
@@ -414,4 +468,5 @@ if (require.main === module) {
     });
 }
 
-module.exports = { parseTimeControl, rulesResult, playUciMove, pgnText, moveComment, side, playGame };
+module.exports = { parseTimeControl, rulesResult, playUciMove, playXboardMove, pgnText, moveComment,
+                   side, playGame, percent };

@@ -1,15 +1,20 @@
-// The match runner's pure parts: the Elo formula, the reading of PGN openings and the referee's
-// judgement of positions. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh installs
-// it):  NODE_PATH=build/match-node/node_modules node --test tools/match/
+// The match runner's pure parts: the Elo formula and the rating fit, the reading of PGN openings,
+// the referee's judgement of positions, the xboard driver against a scripted engine, and the
+// gauntlet's opponents and table. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh
+// installs it):
+//   NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Chess } = require('chess.js');
-const { eloFromScore, eloDifference, eloText } = require('./elo');
+const { eloFromScore, eloDifference, eloText, ratingFit, ratingText, Z95 } = require('./elo');
 const { splitGames, sanMoves, openingOf, pickOpenings } = require('./openings');
-const { parseTimeControl, rulesResult, playUciMove, moveComment } = require('./match');
+const { parseTimeControl, rulesResult, playUciMove, playXboardMove, moveComment } = require('./match');
 const { parseInfo } = require('./uciEngine');
+const { XboardEngine, parseFeatures, announcedMove, parseThinking, refuses, levelCommand } =
+    require('./xboardEngine');
+const { parseOpponent, packagesOf } = require('./opponents');
 
 test('Elo from a score follows the logistic curve', () => {
     const cases = [
@@ -293,4 +298,274 @@ test('options the engine does not offer, or refuses, become warnings', async () 
         'Hash=64: scripted illegal does not offer the option Hash; it was sent all the same',
         'Hash=64: the engine answered the options with "info string unknown option Hash"',
     ]);
+});
+
+test('a rating fitted to games against rated opponents, with its 95% interval', () => {
+    // Expected values worked out by hand. One opponent: the fit is the opponent's rating plus the
+    // Elo of the score. 5/10: the interval's ends have 10 * KL(0.5 || E) = 3.841 / 2, so
+    // 4E(1 - E) = e^-0.38415, E = 0.21761, Elo -222.3 (and symmetric).
+    // n games all won against r: the lower end has n ln E = -1.9207, E = e^(-1.9207 / n).
+    const CHI = Z95 * Z95;
+    const allWon = (r, n) => r + eloFromScore(Math.exp(-CHI / 2 / n));
+    const cases = [
+        { what: 'even against one', results: [[1800, 10, 5]], rating: 1800, low: 1577.7, high: 2022.3 },
+        { what: '7.5/10', results: [[2000, 10, 7.5]], rating: 2190.85 },
+        // Even against two opponents 300 apart, or 8/10 against the weaker and 2/10 against the
+        // stronger: halfway between them, by symmetry, and the interval inside theirs.
+        { what: 'even against two', results: [[1600, 10, 5], [1900, 10, 5]], rating: 1750 },
+        { what: 'two that bracket', results: [[1500, 10, 8], [2000, 10, 2]], rating: 1750,
+          within: [1500, 2000] },
+        { what: 'all won', results: [[1800, 4, 4]], rating: Infinity, low: allWon(1800, 4), high: Infinity },
+        { what: 'all lost', results: [[1800, 4, 0]], rating: -Infinity, low: -Infinity,
+          high: 1800 - (allWon(1800, 4) - 1800) },
+        // The unrated opponent's games are left out.
+        { what: 'one unrated', results: [[null, 6, 6], [1800, 10, 5]], rating: 1800, low: 1577.7 },
+    ];
+    const near = (a, b) => (Number.isFinite(b) ? Math.abs(a - b) < 0.1 : a === b);
+    for (const { what, results, rating, low, high, within } of cases) {
+        const fit = ratingFit(results.map(([r, games, score]) => ({ rating: r, games, score })));
+        assert.ok(near(fit.rating, rating), `${what}: ${fit.rating}`);
+        if (low !== undefined) assert.ok(near(fit.low, low), `${what}: low ${fit.low}`);
+        if (high !== undefined) assert.ok(near(fit.high, high), `${what}: high ${fit.high}`);
+        assert.ok(fit.low <= fit.rating && fit.rating <= fit.high, what);
+        if (within) assert.ok(fit.low > within[0] && fit.high < within[1], `${what}: ${fit.low}..${fit.high}`);
+    }
+    const bracket = ratingFit([{ rating: 1600, games: 10, score: 6 }, { rating: 1900, games: 10, score: 3 }]);
+    assert.ok(bracket.rating > 1600 && bracket.rating < 1900, `${bracket.rating}`);
+    // Ten times the games: the interval about three times narrower.
+    const many = ratingFit([{ rating: 1800, games: 100, score: 50 }]);
+    assert.ok(Math.abs((many.high - many.low) * Math.sqrt(10) - (2022.3 - 1577.7)) < 15,
+              `${many.low}..${many.high}`);
+    assert.equal(ratingFit([{ rating: null, games: 4, score: 2 }, { rating: 1800, games: 0, score: 0 }]), null);
+    assert.equal(ratingText(ratingFit([{ rating: 1800, games: 10, score: 5 }])), '1800 (95%: 1578 to 2022)');
+    assert.equal(ratingText(ratingFit([{ rating: 1800, games: 4, score: 4 }])),
+                 'above 1884 (95%; no game lost or drawn)');
+    assert.equal(ratingText(null), 'n/a');
+});
+
+test('opponents from the command line', () => {
+    const cases = [
+        ['fairymax', { program: '/usr/games/fairymax', protocol: 'xboard', options: [], rating: null,
+                       label: 'fairymax', package: 'fairymax' }],
+        ['stockfish:UCI_LimitStrength=true,UCI_Elo=1800@1800',
+         { program: '/usr/games/stockfish', protocol: 'uci', rating: 1800, package: 'stockfish',
+           options: [['UCI_LimitStrength', 'true'], ['UCI_Elo', '1800']],
+           label: 'stockfish:UCI_LimitStrength=true,UCI_Elo=1800' }],
+        ['Toga2@2100.5', { program: '/usr/games/toga2', rating: 2100.5, options: [] }],
+        ['falconte:UCI_LimitStrength=true,UCI_Elo=1000',
+         { program: 'build/falconte', protocol: 'uci', package: null,
+           options: [['UCI_LimitStrength', 'true'], ['UCI_Elo', '1000']] }],
+        ['xboard:/opt/crafty/crafty', { program: '/opt/crafty/crafty', protocol: 'xboard', package: null,
+                                        options: [], label: 'xboard:/opt/crafty/crafty' }],
+        ['uci:./engines/e1:Hash=64,Style=a=b@-50',
+         { program: './engines/e1', protocol: 'uci', options: [['Hash', '64'], ['Style', 'a=b']], rating: -50 }],
+    ];
+    for (const [spec, expected] of cases) {
+        const opponent = parseOpponent(spec, 'build/falconte');
+        for (const [field, value] of Object.entries(expected))
+            assert.deepEqual(opponent[field], value, `${spec}: ${field}`);
+    }
+    // How each engine is started and set up, with a hash of 64 MB.
+    const setups = [
+        ['falconte', ['uci'], []],
+        ['phalanx', ['-b-', '-l-'], []],
+        ['gnuchess', ['--xboard', '--memory=64'], ['book off']],
+        ['hoichess', ['-x'], ['book close', 'hash size 64M']],
+        ['stockfish', [], []],
+    ];
+    for (const [spec, args, commands] of setups) {
+        const opponent = parseOpponent(spec, 'build/falconte');
+        assert.deepEqual(opponent.args(64), args, spec);
+        assert.deepEqual(opponent.commands(64), commands, spec);
+    }
+    const wrong = [
+        ['crafty', /no engine "crafty"/],
+        ['/usr/games/crafty', /uci:\/usr\/games\/crafty or xboard:/],
+        ['stockfish:Hash', /NAME=VALUE, not "Hash"/],
+        ['stockfish:Hash=1,', /NAME=VALUE, not ""/],
+        ['stockfish@strong', /a rating is "@" and a number/],
+    ];
+    for (const [spec, message] of wrong) assert.throws(() => parseOpponent(spec, 'f'), message, spec);
+    assert.deepEqual(packagesOf(['stockfish', 'fairymax', 'stockfish:UCI_Elo=1500', 'falconte',
+                                 'xboard:/x', 'gnuchess'].map((s) => parseOpponent(s, 'f'))),
+                     ['stockfish', 'fairymax', 'gnuchess']);
+});
+
+test('xboard lines: features, moves in their forms, thinking, the clock', () => {
+    assert.deepEqual(parseFeatures('feature myname="Fairy-Max 5.0b" memory=1 option="Resign -check 0" done=0'),
+                     [['myname', 'Fairy-Max 5.0b'], ['memory', '1'], ['option', 'Resign -check 0'], ['done', '0']]);
+    const moves = [
+        ['move e2e4', 'e2e4'], ['move Nf3', 'Nf3'], ['My move is: e7e5', 'e7e5'],
+        ['My move is : d7d5', 'd7d5'], ['12. ... Qxd5+', 'Qxd5+'], ['1. e2e4', null],
+        ['Illegal move: e2e4', null], ['resign', null], [' 6     13        9     153722 d7d5 b1c3', null],
+    ];
+    for (const [line, move] of moves) assert.equal(announcedMove(line), move, line);
+    const thinking = [
+        [' 6     13        9     153722 d7d5 b1c3 g8f6',
+         { depth: 6, score: { unit: 'cp', value: 13 }, time: 90, nodes: 153722, nps: 1708022,
+           pv: ['d7d5', 'b1c3', 'g8f6'] }],
+        ['5 +11 0 7917 Nc6', { depth: 5, score: { unit: 'cp', value: 11 }, time: 0, nodes: 7917, pv: ['Nc6'] }],
+        ['move e2e4', null], ['tellics whisper depth=8; eval=-0.51', null],
+    ];
+    for (const [line, info] of thinking) assert.deepEqual(parseThinking(line), info, line);
+    // Which error lines refuse the moves given (here e2e4 and e7e5).
+    const errors = [
+        ['Illegal move: e7e5', true], ['Illegal move (king in check): e2e4', true],
+        ['Error (unknown command): usermove e7e5', true], ['Illegal move', true],
+        ['Illegal move: otim', false], ['Error (unknown command): random', false],
+        ['Error (command not legal now): e2e4x', false], ['move e7e5', false],
+        ['Invalid move: e7e5', true], ['Invalid move: ', false],
+    ];
+    for (const [line, refused] of errors) assert.equal(refuses(line, ['e2e4', 'e7e5']), refused, line);
+    const levels = [
+        [{ baseMs: 5000, incrementMs: 50 }, 'level 0 0:05 0.05'],
+        [{ baseMs: 60000, incrementMs: 0 }, 'level 0 1 0'],
+        [{ baseMs: 90000, incrementMs: 1000 }, 'level 0 1:30 1'],
+        [{ baseMs: 2500, incrementMs: 100 }, 'level 0 0:02 0.1'],
+        [{ baseMs: 600000, incrementMs: 100 }, 'level 0 10 0.1'],
+    ];
+    for (const [tc, text] of levels) assert.equal(levelCommand(tc), text);
+});
+
+test('xboard moves in coordinates or SAN, or refused', () => {
+    const promotion = '8/4P3/8/8/8/8/k7/4K3 w - - 0 1';
+    const castling = 'r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1';
+    const cases = [
+        [undefined, 'e2e4', 'e4'], [undefined, 'e2-e4', 'e4'], [undefined, 'Nf3', 'Nf3'],
+        [undefined, 'Ng1f3', 'Nf3'], [undefined, 'e4', 'e4'], [undefined, 'e2e5', null],
+        [undefined, 'Nf4', null], [undefined, '@@@@', null], [undefined, '', null],
+        [promotion, 'e7e8q', 'e8=Q'], [promotion, 'e7e8=N', 'e8=N'], [promotion, 'e8=Q+', 'e8=Q'], // a check mark where there is none does no harm
+        [promotion, 'e7e8', null],
+        [castling, 'e1g1', 'O-O'], [castling, 'O-O', 'O-O'], [castling, '0-0', 'O-O'],
+        [castling, 'O-O-O', null],
+    ];
+    for (const [fen, text, san] of cases) {
+        const move = playXboardMove(new Chess(fen), text);
+        assert.equal(move ? move.san : null, san, `${fen || 'start'}: ${text}`);
+    }
+});
+
+test('the xboard handshake: done=1 at once, done=0 waited for, protocol 1 after the timeout', async () => {
+    const path = require('node:path');
+    const script = path.join(__dirname, 'scriptedXboard.js');
+    const tc = { baseMs: 5000, incrementMs: 50 };
+    const cases = [
+        // handshake, the time given to list the features, the least and most time the handshake
+        // takes, whether memory and usermove were accepted
+        ['plain', 2000, 0, 1500, true, false],
+        ['usermove', 2000, 0, 1500, true, true],
+        // done=1 comes 1.5 s after done=0, past the 1 s given to list the features.
+        ['slow,usermove', 1000, 1450, 3000, true, true],
+        ['silent', 300, 280, 1500, false, false],
+        // Reads nothing until a line comes after its first 300 ms: the empty lines sent while it
+        // is silent wake it long before the 2 s a protocol 1 engine is given.
+        ['stall,usermove', 2000, 250, 1500, true, true],
+    ];
+    for (const [handshake, featuresMs, least, most, memory, usermove] of cases) {
+        const sent = [];
+        const engine = new XboardEngine(process.execPath, [script, handshake, 'first'],
+                                        (direction, line) => { if (direction === '>') sent.push(line); },
+                                        { featuresMs });
+        try {
+            const started = Date.now();
+            await engine.start();
+            const took = Date.now() - started;
+            assert.ok(took >= least && took <= most, `${handshake}: ${took} ms`);
+            // The engine's error for a command it does not know is read back after ping; a
+            // protocol 1 engine has no ping to wait for.
+            const complaints = await engine.newGame({ hashMb: 64, commands: ['book off'], options: [], tc });
+            assert.deepEqual(complaints, handshake === 'silent' ? [] : ['Error (unknown command): book off'],
+                             handshake);
+            assert.equal(sent.includes('memory 64'), memory, handshake);
+            assert.equal(sent.includes('accepted usermove'), usermove, handshake);
+            assert.deepEqual(sent.slice(sent.indexOf('new')).filter((line) => !/^ping/.test(line)),
+                             ['new', 'book off', 'easy', 'post', 'level 0 0:05 0.05', 'force'], handshake);
+            await engine.quit();
+        } finally {
+            // A failed check must not leave the process behind, or the test file never ends.
+            engine.kill();
+        }
+    }
+});
+
+test('xboard engines: moves in every form, and what they say instead of a move', async () => {
+    const path = require('node:path');
+    const { side, playGame } = require('./match');
+    // The protocol 1 engine is given 300 ms to list its features, to keep the test short; the
+    // others have the usual time, which a process started on a busy machine may need.
+    const xboard = (handshake, reply) => side(process.execPath, [['Level', '3']],
+                                              [path.join(__dirname, 'scriptedXboard.js'), handshake, reply],
+                                              { protocol: 'xboard', hashMb: 16,
+                                                featuresMs: handshake === 'silent' ? 300 : undefined });
+    const uci = () => side(process.execPath, [], [path.join(__dirname, 'scriptedEngine.js'), 'first']);
+    const tc = { baseMs: 2000, incrementMs: 0 };
+    const rulesKinds = ['checkmate', 'stalemate', 'threefold repetition', 'fifty moves',
+                        'insufficient material'];
+    const cases = [
+        // the xboard engine's handshake and reply, its colour, the result, how it ended, what counts it
+        ['usermove', 'first', 'w', null, null, null],
+        ['usermove', 'first', 'b', null, null, null],
+        ['silent', 'old', 'w', null, null, null],
+        ['silent', 'old', 'b', null, null, null],
+        ['slow,usermove', 'sanreply', 'b', null, null, null],
+        ['san', 'claimfirst', 'w', null, null, null],
+        ['plain', 'illegal', 'w', '0-1', 'illegal move', 'illegal'],
+        ['plain', 'refuse', 'b', '1-0', 'refused move', 'illegal'],
+        ['plain', 'claim', 'b', '1-0', 'false claim', 'illegal'],
+        ['plain', 'crash', 'w', '0-1', 'crash', 'crashes'],
+        ['plain', 'hang', 'b', '1-0', 'time forfeit', 'timeLosses'],
+        ['plain', 'resign', 'w', '0-1', 'resignation', null],
+    ];
+    for (const [handshake, reply, color, result, kind, counted] of cases) {
+        const engine = xboard(handshake, reply);
+        const [white, black] = color === 'w' ? [engine, uci()] : [uci(), engine];
+        const warnings = new Set();
+        const game = await playGame({ lan: ['e2e4', 'e7e5'] }, white, black, tc, null, warnings);
+        const what = `${handshake} ${reply} as ${color}: ${game.result} ${game.reason}`;
+        const counts = Object.entries(engine.stats)
+            .filter(([field, n]) => ['timeLosses', 'illegal', 'crashes'].includes(field) && n > 0);
+        if (result) {
+            assert.equal(game.result, result, what);
+            assert.equal(game.kind, kind, what);
+            assert.deepEqual(counts, counted ? [[counted, 1]] : [], what);
+        } else {
+            assert.ok(rulesKinds.includes(game.kind), what);
+            assert.ok(game.plies > 10, what);
+            assert.deepEqual(counts, [], what);
+            // Every move of the engine's is in the record with its thinking, or its time alone.
+            assert.ok(game.comments.slice(2).every((comment) => /\d\.\d\ds$/.test(comment)), what);
+        }
+        // The scripted engine offers Level but no hash; the protocol 1 engine offers nothing.
+        const expected = handshake === 'silent'
+            ? [`Level=3: ${process.execPath} does not offer the option Level; it was sent all the same`,
+               `Level=3: ${process.execPath} cannot be given a hash size; it keeps its own`]
+            : [];
+        assert.deepEqual([...warnings], expected, what);
+    }
+});
+
+test('the gauntlet table: a row for each opponent and the totals, from Falconte\'s side', () => {
+    const { gauntletTable } = require('./gauntlet');
+    const stats = (wins, draws, losses, timeLosses = 0, illegal = 0, crashes = 0) =>
+        ({ stats: { wins, draws, losses, timeLosses, illegal, crashes } });
+    const rows = [
+        { opponent: { label: 'fairymax', rating: null }, falconte: stats(3, 1, 0, 0, 0, 1),
+          side: stats(0, 1, 3, 1, 0, 0) },
+        { opponent: { label: 'stockfish:UCI_LimitStrength=true,UCI_Elo=1800', rating: 1800 },
+          falconte: stats(0, 2, 2, 1), side: stats(2, 2, 0, 0, 2, 0) },
+    ];
+    const lines = gauntletTable(rows, 'falconte');
+    const table = lines.slice(1, 5);
+    const cells = table.map((line) => line.trim().split(/\s{2,}/));
+    assert.deepEqual(cells[0], ['opponent', 'rating', 'games', 'W', 'D', 'L', 'score', 'Elo (95%)',
+                                'time', 'illegal', 'crash']);
+    assert.deepEqual(cells[1], ['fairymax', '-', '4', '3', '1', '0', '87.5%', '+338.0 +- inf', '0/1', '0/0', '1/0']);
+    assert.deepEqual(cells[2].slice(1), ['1800', '4', '0', '2', '2', '25.0%', eloText(eloDifference(0, 2, 2)),
+                                         '1/0', '0/2', '0/0']);
+    assert.deepEqual(cells[3], ['all', '8', '3', '3', '2', '56.3%', eloText(eloDifference(3, 3, 2)),
+                                '1/1', '0/2', '1/0']);
+    // The columns line up: each header's right edge is its numbers' right edge.
+    const rightEdges = (line) => [...line.matchAll(/\S+(?= {2,}|$)/g)].map((m) => m.index + m[0].length);
+    for (const row of table.slice(1, 3)) assert.deepEqual(rightEdges(row).slice(1), rightEdges(table[0]).slice(1));
+    assert.match(lines[0], /Elo difference are falconte's/);
 });

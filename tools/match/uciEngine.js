@@ -1,13 +1,11 @@
-// One UCI engine process, driven line by line over its pipes. The match runner and the
-// time-to-depth measure both use it; neither trusts the engine to keep time or to stay alive, so
-// every wait has a deadline and a process that dies is reported, never waited for.
+// One UCI engine process. The match runner and the time-to-depth measure both use it; the
+// process, its lines and its deadlines are engineProcess.js's.
 'use strict';
 
-const { spawn } = require('node:child_process');
+const { EngineProcess, QUIT_MS } = require('./engineProcess');
 
-// How long the handshake, isready and a polite quit may take before the engine is judged hung.
+// How long the handshake and isready may take before the engine is judged hung.
 const HANDSHAKE_MS = 10000;
-const QUIT_MS = 2000;
 
 // The fields of an "info" line that the tools read; the pv and strings keep the rest of the line.
 function parseInfo(line) {
@@ -46,37 +44,17 @@ function parseInfo(line) {
     return info;
 }
 
-class UciEngine {
+class UciEngine extends EngineProcess {
     // binary: the program; args: its arguments (Falconte chooses UCI from the argument "uci");
     // log: a function given every line sent (">") and received ("<"), or null.
     constructor(binary, args, log) {
-        this.binary = binary;
-        this.args = args;
-        this.log = log;
-        this.process = null;
-        this.buffer = '';
-        this.waiters = [];
-        this.exited = null; // { code, signal } once the process has ended
-        this.stderrTail = '';
+        super(binary, args, log);
         this.options = new Map(); // lower-case name -> the "option" line
-        this.name = '';
     }
 
     // Starts the process and runs the handshake; resolves once "uciok" has come.
     async start() {
-        this.process = spawn(this.binary, this.args, { stdio: ['pipe', 'pipe', 'pipe'] });
-        this.process.stdout.setEncoding('utf8');
-        this.process.stdout.on('data', (chunk) => this.receive(chunk));
-        this.process.stderr.setEncoding('utf8');
-        this.process.stderr.on('data', (chunk) => {
-            this.stderrTail = (this.stderrTail + chunk).slice(-2000);
-        });
-        // A write to a process that has died raises EPIPE here; its exit is what gets reported.
-        this.process.stdin.on('error', () => {});
-        this.process.on('error', (error) => this.ended({ code: null, signal: null, error }));
-        // "close" rather than "exit": the last lines the process wrote are read before it counts
-        // as gone, so a bestmove written just before a crash still counts.
-        this.process.on('close', (code, signal) => this.ended({ code, signal }));
+        this.spawn();
         this.send('uci');
         await this.waitFor((line) => {
             const option = /^option\s+name\s+(.*?)\s+type\s/.exec(line);
@@ -107,12 +85,6 @@ class UciEngine {
             return line === 'readyok';
         }, HANDSHAKE_MS, 'readyok');
         return strings;
-    }
-
-    send(line) {
-        if (this.exited || !this.process) return;
-        if (this.log) this.log('>', line);
-        this.process.stdin.write(line + '\n');
     }
 
     // Sends a go command and waits for bestmove for at most limitMs (Infinity: no limit).
@@ -167,97 +139,24 @@ class UciEngine {
         });
     }
 
+    // Asks for a move in the game whose moves so far are lans, with the clocks in milliseconds
+    // ({ w, b }) and color the engine's side: "position" and "go" with both clocks, answered as
+    // go answers, the move also under the name the xboard driver gives it.
+    async play({ lans, clock, color, tc }) {
+        this.send(lans.length ? `position startpos moves ${lans.join(' ')}` : 'position startpos');
+        // The engine is told whole milliseconds, never more than it has.
+        const answer = await this.go(
+            `go wtime ${Math.floor(clock.w)} btime ${Math.floor(clock.b)} ` +
+            `winc ${tc.incrementMs} binc ${tc.incrementMs}`, clock[color]);
+        return { ...answer, move: answer.bestmove };
+    }
+
     // A search whose answer no longer counts: stop it, and kill the process if it will not say
     // bestmove soon after.
     abandonSearch() {
         this.send('stop');
         this.waitFor((line) => /^bestmove(\s|$)/.test(line), QUIT_MS, 'bestmove after stop')
             .catch(() => this.kill());
-    }
-
-    // quit, then a kill if the process is still there after a while.
-    async quit() {
-        if (!this.process || this.exited) return;
-        this.send('quit');
-        const gone = new Promise((resolve) => this.process.once('close', resolve));
-        const late = new Promise((resolve) => setTimeout(resolve, QUIT_MS, 'late'));
-        if ((await Promise.race([gone, late])) === 'late' && !this.exited) {
-            this.kill();
-            await gone;
-        }
-    }
-
-    kill() {
-        if (this.process && !this.exited) this.process.kill('SIGKILL');
-    }
-
-    // What ended the process, for a report: its exit code or signal and its last error output.
-    exitText() {
-        if (!this.exited) return 'running';
-        const { code, signal, error } = this.exited;
-        let text = error ? `could not run: ${error.message}`
-                         : signal ? `killed by ${signal}` : `exited with code ${code}`;
-        const tail = this.stderrTail.trim();
-        if (tail) text += `; stderr: ${tail.split('\n').slice(-3).join(' | ')}`;
-        return text;
-    }
-
-    // Resolves with the first line that passes test (test sees every line in between);
-    // rejects when timeoutMs passes or the process ends first.
-    waitFor(test, timeoutMs, what) {
-        return new Promise((resolve, reject) => {
-            let timer = null;
-            const waiter = {
-                test,
-                resolve: (line) => {
-                    clearTimeout(timer);
-                    resolve(line);
-                },
-                reject: (reason) => {
-                    clearTimeout(timer);
-                    reject(new Error(`${this.binary}: no ${what}: ${reason}`));
-                },
-            };
-            if (this.exited) {
-                waiter.reject(this.exitText());
-                return;
-            }
-            timer = setTimeout(() => {
-                this.drop(waiter);
-                waiter.reject(`nothing within ${timeoutMs} ms`);
-            }, timeoutMs);
-            this.waiters.push(waiter);
-        });
-    }
-
-    drop(waiter) {
-        this.waiters = this.waiters.filter((w) => w !== waiter);
-    }
-
-    receive(chunk) {
-        this.buffer += chunk;
-        let end;
-        while ((end = this.buffer.indexOf('\n')) >= 0) {
-            const line = this.buffer.slice(0, end).replace(/\r$/, '');
-            this.buffer = this.buffer.slice(end + 1);
-            if (this.log) this.log('<', line);
-            // The oldest waiter sees the line first; one that is satisfied by it is done.
-            for (const waiter of [...this.waiters]) {
-                if (waiter.test(line)) {
-                    this.drop(waiter);
-                    waiter.resolve(line);
-                    break;
-                }
-            }
-        }
-    }
-
-    ended(how) {
-        if (this.exited) return;
-        this.exited = how;
-        const waiters = this.waiters;
-        this.waiters = [];
-        for (const waiter of waiters) waiter.reject(this.exitText());
     }
 }
 
