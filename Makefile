@@ -78,9 +78,9 @@ time-to-depth: build
 # named, but is not in the default: it runs its clock down to a fraction of a second and then
 # thinks longer than it has left, losing on time in most games at 5+0.05 and at 10+0.1. Sjeng
 # learns from its games into ~/.sjeng, so it drifts a little over a long gauntlet.
-OPPONENTS ?= stockfish:UCI_LimitStrength=true,UCI_Elo=1600@1600 \
+OPPONENTS ?= stockfish:UCI_LimitStrength=true,UCI_Elo=1700@1700 \
+  stockfish:UCI_LimitStrength=true,UCI_Elo=1850@1850 \
   stockfish:UCI_LimitStrength=true,UCI_Elo=2000@2000 \
-  stockfish:UCI_LimitStrength=true,UCI_Elo=2400@2400 \
   fairymax phalanx gnuchess hoichess sjeng toga2
 FALCONTE ?=
 HASH ?= 32

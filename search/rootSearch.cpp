@@ -212,7 +212,10 @@ void SearchManager::iterate(const Position& position) {
         request.depth > 0 ? std::min(request.depth, MAX_ITERATION) : MAX_ITERATION;
     t.lastIteration = lastIteration;
     shareNodeLimit();
-    startHelpers(t);
+    // A level searches on the main thread alone: its node limit measures what one search sees,
+    // as it was calibrated, whatever the number of threads
+    const bool helped = level.nodes == 0;
+    if (helped) startHelpers(t);
     int linesBefore = 0;  // lines of the last completed iteration
     for (t.iterationDepth = t.startIteration; t.iterationDepth <= lastIteration;
          ++t.iterationDepth) {
@@ -246,7 +249,7 @@ void SearchManager::iterate(const Position& position) {
         if (isMateScore(score) && request.stopAtMate && t.iterationDepth >= MATE_STOP_ITERATION)
             break;
     }
-    stopHelpers();
+    if (helped) stopHelpers();
     t.nodeBudget = nullptr;
 }
 
@@ -256,7 +259,7 @@ void SearchManager::iterate(const Position& position) {
 void SearchManager::shareNodeLimit() {
     SearchThread& t = main;
     t.nodeBudget = nullptr;
-    if (request.nodes <= 0 || searchThreadCount() < 2) return;
+    if (request.nodes <= 0 || searchThreadCount() < 2 || level.nodes > 0) return;
     nodeBudget.limit = request.nodes;
     nodeBudget.spent.store(0, std::memory_order_relaxed);
     nodeBudget.exhausted.store(0, std::memory_order_relaxed);
@@ -391,6 +394,7 @@ void SearchManager::backToStartUp() {
     ponderElapsed = 0;
     ponderExtension = 0;
     lastDepth = 1;
+    level = {};
     searchStart = 0;
     allottedTime = maxTime = emergencyTime = 0;
     report = SearchResult();

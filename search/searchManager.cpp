@@ -61,7 +61,10 @@ void SearchManager::setBudget() {
     lastDepth = 1;
 }
 
-int64_t SearchManager::nodes() const { return main.nodeCount + helperNodes(); }
+// A level's search runs without the helpers, whose counts are then the last search's.
+int64_t SearchManager::nodes() const {
+    return main.nodeCount + (level.nodes > 0 ? 0 : helperNodes());
+}
 
 void SearchManager::fillProgress() {
     const SearchThread& t = main;

@@ -124,8 +124,8 @@ TEST_F(LevelSearch, NeverLeavesTheQueenToBeTakenInOneMove) {
     }
 }
 
-// A level keeps to its node limit (within the checks' interval), and a request's own tighter
-// limit still holds.
+// A level keeps to its node limit (within the checks' interval) on one thread however many the
+// engine has, and a request's own tighter limit still holds.
 TEST_F(LevelSearch, KeepsToItsNodeLimit) {
     const Position position = positionFrom(
         "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ -");
@@ -137,6 +137,21 @@ TEST_F(LevelSearch, KeepsToItsNodeLimit) {
         EXPECT_LE(result.nodes, playingLevel(elo).nodes + 2 * CHECK_INTERVAL) << elo;
         EXPECT_GE(result.lineCount, 2) << elo;
     }
+    // On the main thread alone, as calibrated: the same search whatever the thread count
+    SetUp();
+    history[0] = position.key;
+    request.levelElo = 1400;
+    search(position, UNLIMITED_BUDGET, 0);
+    const SearchResult oneThread = result;
+    setSearchThreads(2);
+    SetUp();
+    history[0] = position.key;
+    request.levelElo = 1400;
+    search(position, UNLIMITED_BUDGET, 0);
+    setSearchThreads(1);
+    EXPECT_EQ(result.nodes, oneThread.nodes);
+    EXPECT_EQ(result.linesDepth, oneThread.linesDepth);
+
     SetUp();
     history[0] = position.key;
     request.levelElo = 1800;

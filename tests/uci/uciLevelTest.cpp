@@ -68,8 +68,10 @@ TEST_P(UciLevel, AnswersEveryGoWithALegalMoveInTime) {
         program.send("go wtime 60000 btime 60000 winc 500 binc 500");
         std::vector<std::string> seen;
         ASSERT_TRUE(program.waitFor("bestmove", ANSWER_SECONDS, &line, &seen)) << moves;
-        const std::string last = lastLineWith(seen, "info depth ");
-        if (!last.empty()) {  // a book move has none
+        std::string last;  // the last line with the search's nodes and time; a book move has none
+        for (const std::string& info : seen)
+            if (info.rfind("info depth ", 0) == 0 && !fieldAfter(info, "nodes").empty()) last = info;
+        if (!last.empty()) {
             EXPECT_LE(std::stoll(fieldAfter(last, "nodes")), nodeLimit + 2 * 600) << last;
             const long long budget = toldBudget(seen);
             ASSERT_GT(budget, 0) << moves;
