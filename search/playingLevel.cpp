@@ -17,7 +17,7 @@ constexpr LevelPoint levelPoints[] = {
     {800, {.nodes = 300, .depth = 2, .lines = 4, .spread = 320, .maxLoss = 600}},
     {1000, {.nodes = 800, .depth = 3, .lines = 4, .spread = 260, .maxLoss = 500}},
     {1200, {.nodes = 1700, .depth = 0, .lines = 4, .spread = 190, .maxLoss = 400}},
-    {1400, {.nodes = 5500, .depth = 0, .lines = 4, .spread = 130, .maxLoss = 300}},
+    {1400, {.nodes = 8000, .depth = 0, .lines = 4, .spread = 115, .maxLoss = 280}},
     {1600, {.nodes = 28000, .depth = 0, .lines = 4, .spread = 70, .maxLoss = 180}},
     {1800, {.nodes = 120000, .depth = 0, .lines = 3, .spread = 30, .maxLoss = 120}},
     {MAX_LEVEL_ELO, {.nodes = 600000, .depth = 0, .lines = 2, .spread = 4, .maxLoss = 40}},
@@ -31,8 +31,8 @@ int isMated(int score) { return score < -MATE_THRESHOLD; }
 }  // namespace
 
 PlayingLevel playingLevel(int elo) {
-    if (elo <= 0 || elo >= MAX_LEVEL_ELO) return {.nodes = 0, .depth = 0, .lines = 1, .spread = 0,
-                                                  .maxLoss = 0};
+    if (elo <= 0 || elo >= MAX_LEVEL_ELO)
+        return {.nodes = 0, .depth = 0, .lines = 1, .spread = 0, .maxLoss = 0};
     if (elo <= levelPoints[0].elo) return levelPoints[0].level;
     std::size_t upper = 1;
     while (upper + 1 < std::size(levelPoints) && levelPoints[upper].elo < elo) ++upper;
@@ -50,8 +50,7 @@ PlayingLevel playingLevel(int elo) {
     return level;
 }
 
-int chooseLevelLine(const PvLine* lines, int count, const PlayingLevel& level,
-                    double (*random)()) {
+int chooseLevelLine(const PvLine* lines, int count, const PlayingLevel& level, double (*random)()) {
     if (count <= 1) return 0;
     const int best = lines[0].score;
     if (isMate(best) || isMated(best)) return 0;

@@ -32,5 +32,4 @@ PlayingLevel playingLevel(int elo);
 // error of up to the level's spread, the highest wins; lines losing more than maxLoss, and lines
 // that lose to a mate while another does not, are left out, and a mate found is always played.
 // random draws numbers in [0, 1).
-int chooseLevelLine(const PvLine* lines, int count, const PlayingLevel& level,
-                    double (*random)());
+int chooseLevelLine(const PvLine* lines, int count, const PlayingLevel& level, double (*random)());

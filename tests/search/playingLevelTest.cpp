@@ -36,15 +36,21 @@ const int MATED_IN_TWO = -(MATE_SCORE - 2);
 const ChoiceCase choiceCases[] = {
     {"OneLineIsTheLine", {100}, WIDE, {0.9}, 0},
     {"ErrorWithinTheSpreadChoosesAWorseLine", {100, 80, 60}, WIDE, {0.0, 0.5, 0.1}, 1},
-    {"WithoutSpreadTheBestLine", {100, 99, 98}, {.nodes = 1000, .depth = 0, .lines = 3, .spread = 0, .maxLoss = 1000}, {0.0, 0.9, 0.9}, 0},
+    {"WithoutSpreadTheBestLine",
+     {100, 99, 98},
+     {.nodes = 1000, .depth = 0, .lines = 3, .spread = 0, .maxLoss = 1000},
+     {0.0, 0.9, 0.9},
+     0},
     {"SmallErrorKeepsTheBest", {100, 0}, WIDE, {0.5, 0.1}, 0},
     // 700 units behind: beyond the largest loss, whatever the draw.
     {"NoLineBeyondTheLargestLoss", {100, -600}, WIDE, {0.0, 0.999}, 0},
     {"ALineAtTheLargestLossMayBeChosen", {100, -400}, WIDE, {0.0, 0.999}, 1},
     {"AMateFoundIsPlayed", {MATE_IN_ONE, 100}, WIDE, {0.0, 0.999}, 0},
-    {"NoLineIntoAMate", {0, -10, MATED_IN_TWO}, {.nodes = 1, .depth = 0, .lines = 3,
-                                                 .spread = 100000, .maxLoss = 10000000},
-     {0.0, 0.0, 0.999}, 0},
+    {"NoLineIntoAMate",
+     {0, -10, MATED_IN_TWO},
+     {.nodes = 1, .depth = 0, .lines = 3, .spread = 100000, .maxLoss = 10000000},
+     {0.0, 0.0, 0.999},
+     0},
     {"LostEverywhereTheBestDefence", {MATED_IN_TWO + 4, MATED_IN_TWO}, WIDE, {0.0, 0.999}, 0},
 };
 
@@ -127,8 +133,8 @@ TEST_F(LevelSearch, NeverLeavesTheQueenToBeTakenInOneMove) {
 // A level keeps to its node limit (within the checks' interval) on one thread however many the
 // engine has, and a request's own tighter limit still holds.
 TEST_F(LevelSearch, KeepsToItsNodeLimit) {
-    const Position position = positionFrom(
-        "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ -");
+    const Position position =
+        positionFrom("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ -");
     for (int elo : {800, 1400, 1800}) {
         SetUp();
         history[0] = position.key;
@@ -162,8 +168,8 @@ TEST_F(LevelSearch, KeepsToItsNodeLimit) {
 
 // The move a level plays heads its lines and its last thinking, with its own score.
 TEST_F(LevelSearch, ShowsTheLineItPlays) {
-    const Position position = positionFrom(
-        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -");
+    const Position position =
+        positionFrom("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -");
     request.postThinking = 1;
     for (int game = 0; game < 12; ++game) {
         SetUp();

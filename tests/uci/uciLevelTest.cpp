@@ -70,7 +70,8 @@ TEST_P(UciLevel, AnswersEveryGoWithALegalMoveInTime) {
         ASSERT_TRUE(program.waitFor("bestmove", ANSWER_SECONDS, &line, &seen)) << moves;
         std::string last;  // the last line with the search's nodes and time; a book move has none
         for (const std::string& info : seen)
-            if (info.rfind("info depth ", 0) == 0 && !fieldAfter(info, "nodes").empty()) last = info;
+            if (info.rfind("info depth ", 0) == 0 && !fieldAfter(info, "nodes").empty())
+                last = info;
         if (!last.empty()) {
             EXPECT_LE(std::stoll(fieldAfter(last, "nodes")), nodeLimit + 2 * 600) << last;
             const long long budget = toldBudget(seen);
