@@ -12,7 +12,7 @@
 // The ratings a level can aim at. The top is the full-strength engine's measured rating at a fast
 // game; a level there plays at full strength.
 inline constexpr int MIN_LEVEL_ELO = 400;
-inline constexpr int MAX_LEVEL_ELO = 1950;
+inline constexpr int MAX_LEVEL_ELO = 1980;
 inline constexpr int DEFAULT_LEVEL_ELO = 1500;
 
 // How a level searches and chooses. Scores are in evaluation units.

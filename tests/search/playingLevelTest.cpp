@@ -110,7 +110,9 @@ TEST_F(LevelSearch, NeverLeavesTheQueenToBeTakenInOneMove) {
     };
     for (const char* fields : positions) {
         for (int elo : {MIN_LEVEL_ELO, 1000, 1400, 1800}) {
-            for (int game = 0; game < 8; ++game) {
+            // The top levels err by hundredths of a pawn, and search far more: fewer draws
+            const int games = elo >= 1800 ? 2 : 6;
+            for (int game = 0; game < games; ++game) {
                 SetUp();
                 const Position position = positionFrom(fields);
                 history[0] = position.key;

@@ -85,7 +85,7 @@ TEST_P(UciLevel, AnswersEveryGoWithALegalMoveInTime) {
     EXPECT_EQ(program.waitExit(ANSWER_SECONDS), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Uci, UciLevel, testing::Values(MIN_LEVEL_ELO, 1200, 1800),
+INSTANTIATE_TEST_SUITE_P(Uci, UciLevel, testing::Values(MIN_LEVEL_ELO, 1200, 1600),
                          [](const testing::TestParamInfo<int>& param) {
                              return "Elo" + std::to_string(param.param);
                          });

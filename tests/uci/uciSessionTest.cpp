@@ -50,7 +50,7 @@ std::string handshake(const std::string& hash = "8", const std::string& ponder =
            "\n"
            "option name UCI_Elo type spin default " +
            elo +
-           " min 400 max 1950\n"
+           " min 400 max 1980\n"
            "option name Style type spin default " +
            style +
            " min 1 max 2\n"
@@ -237,11 +237,11 @@ const OptionCase optionCases[] = {
      {"setoption name UCI_AnalyseMode value 1"},
      {"info string valore non valido per UCI_AnalyseMode: \"1\" (true o false)"}},
     {"LevelOutOfRangeOrNoCheck",
-     {"setoption name UCI_Elo value 399", "setoption name UCI_Elo value 1951",
+     {"setoption name UCI_Elo value 399", "setoption name UCI_Elo value 1981",
       "setoption name UCI_LimitStrength value on", "uci"},
      [] {
-         Lines expected = {"info string valore fuori intervallo per UCI_Elo: 399 (400..1950)",
-                           "info string valore fuori intervallo per UCI_Elo: 1951 (400..1950)",
+         Lines expected = {"info string valore fuori intervallo per UCI_Elo: 399 (400..1980)",
+                           "info string valore fuori intervallo per UCI_Elo: 1981 (400..1980)",
                            "info string valore non valido per UCI_LimitStrength: \"on\" (true o "
                            "false)"};
          for (const std::string& line : splitLines(handshake())) expected.push_back(line);
