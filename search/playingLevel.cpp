@@ -18,7 +18,7 @@ constexpr LevelPoint levelPoints[] = {
     {1000, {.nodes = 800, .depth = 3, .lines = 4, .spread = 260, .maxLoss = 500}},
     {1200, {.nodes = 1700, .depth = 0, .lines = 4, .spread = 190, .maxLoss = 400}},
     {1400, {.nodes = 8000, .depth = 0, .lines = 4, .spread = 115, .maxLoss = 280}},
-    {1600, {.nodes = 28000, .depth = 0, .lines = 4, .spread = 70, .maxLoss = 180}},
+    {1600, {.nodes = 65000, .depth = 0, .lines = 3, .spread = 40, .maxLoss = 140}},
     {1800, {.nodes = 400000, .depth = 0, .lines = 2, .spread = 10, .maxLoss = 60}},
     {MAX_LEVEL_ELO, {.nodes = 600000, .depth = 0, .lines = 2, .spread = 4, .maxLoss = 40}},
 };
