@@ -12,6 +12,7 @@
 #include "search/searchManager.h"
 #include "search/searchThreads.h"
 #include "system/clock.h"
+#include "system/randomSeed.h"
 
 namespace {
 
@@ -62,23 +63,12 @@ Move tableMove(const Position& position) {
 
 int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRESHOLD; }
 
-// The levels' choices differ from game to game: a generator seeded once from the clock.
-double levelRandom() {
-    static uint64_t state = 0;
-    if (state == 0) state = (uint64_t(uint32_t(readClock())) << 32) ^ 0x9E3779B97F4A7C15ULL;
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return double(state >> 11) * 0x1.0p-53;
-}
-
 }  // namespace
 
 SearchResult rootSearch(const SearchRequest& request) { return searchManager().search(request); }
 
 SearchResult SearchManager::search(const SearchRequest& asked) {
     setUp(asked);
-    limitToLevel();
     Position position = request.root;
     if (request.ponder && !takeExpectedReply(position)) {
         SearchResult none = finish();
@@ -104,6 +94,7 @@ SearchResult SearchManager::search(const SearchRequest& asked) {
 // (deeper where the root continues the last search's line), the counters and the table's age.
 void SearchManager::setUp(const SearchRequest& asked) {
     request = asked;
+    limitToLevel();
     report = SearchResult();
     report.root = request.root;
     SearchThread& t = main;
@@ -225,16 +216,7 @@ void SearchManager::iterate(const Position& position) {
         // Also after an interruption: the line found so far leads the next search; planted last,
         // the first line's move is the root's move in the table
         plantPrincipalVariation(position, t.pvTable[0]);
-        if (request.postThinking && complete) {
-            fillProgress();
-            report.score = score;
-            report.bound = 0;
-            report.completed = 1;
-            report.lineIndex = 0;
-            copyLine(report.pv, t.pvTable[0]);
-            request.frontEnd->thinking(report);
-            report.completed = 0;
-        }
+        if (request.postThinking && complete) reportLines(t.iterationDepth, score);
         if (!complete) {
             report.interrupted = 1;
             break;
@@ -349,7 +331,6 @@ void SearchManager::limitToLevel() {
         request.depth = request.depth > 0 ? std::min(request.depth, level.depth) : level.depth;
     request.multiPv = std::max(request.multiPv, level.lines);
     request.freshIterations = 1;
-    main.startIteration = 1;
 }
 
 // The level's choice among the lines of the last completed iteration, which it plays even where
@@ -357,20 +338,28 @@ void SearchManager::limitToLevel() {
 // the line shown last, is shown as the search's last thinking.
 void SearchManager::playAtLevel() {
     if (level.nodes == 0 || report.lineCount <= 1) return;
-    const int chosen = chooseLevelLine(report.lines, report.lineCount, level, levelRandom);
+    // The book's generator, seeded from the clock at start-up: the choices differ from game to game
+    const int chosen = chooseLevelLine(report.lines, report.lineCount, level,
+                                       [] { return randomUniform(randomSeed); });
     std::rotate(report.lines, report.lines + chosen, report.lines + chosen + 1);
     SearchThread& t = main;
     const bool shownLast = chosen == 0 && t.pvTable[0][0] == report.lines[0].moves[0];
     copyLine(t.pvTable[0], report.lines[0].moves);
     t.prevScore = report.lines[0].score;
-    if (shownLast || !request.postThinking) return;
+    if (!shownLast && request.postThinking) reportLines(report.linesDepth, t.prevScore);
+}
+
+// The thinking of completed lines: the first line's score and moves, then the report's lines.
+void SearchManager::reportLines(int depth, int score) {
     fillProgress();
-    report.depth = report.linesDepth;
-    report.score = t.prevScore;
+    report.depth = depth;
+    report.score = score;
     report.bound = 0;
     report.completed = 1;
-    copyLine(report.pv, t.pvTable[0]);
+    report.lineIndex = 0;
+    copyLine(report.pv, main.pvTable[0]);
     request.frontEnd->thinking(report);
+    report.completed = 0;
 }
 
 SearchResult SearchManager::finish() {

@@ -76,6 +76,7 @@ private:
     void fallBack(const Position& position);
     void limitToLevel();
     void playAtLevel();
+    void reportLines(int depth, int score);
     SearchResult finish();
 
     int frontEndStop(int firstIteration);

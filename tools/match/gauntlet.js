@@ -135,7 +135,7 @@ async function main() {
     const root = path.resolve(__dirname, '../..');
     let opponents;
     try {
-        opponents = settings.opponents.map((spec) => parseOpponent(spec, settings.engine));
+        opponents = settings.opponents.map((text) => parseOpponent(text, settings.engine));
     } catch (error) {
         fail(error.message);
     }
@@ -144,7 +144,7 @@ async function main() {
         return;
     }
     // chess.js only now: --packages is asked for before it is installed.
-    const { side, playGame, pgnText, parseTimeControl } = require('./match');
+    const { side, playGame, pgnText, parseTimeControl, openRecords } = require('./match');
     const { ratingFit, ratingText } = require('./elo');
     const { readOpenings, pickOpenings } = require('./openings');
     const { UciEngine } = require('./uciEngine');
@@ -179,18 +179,7 @@ async function main() {
     const openingCount = Math.ceil(settings.games / 2);
     const openings = pickOpenings(readOpenings(settings.openings, settings.plies), openingCount,
                                   settings.seed);
-    const logStream = settings.log ? fs.createWriteStream(settings.log) : null;
-    // Each line with its game and the milliseconds since the game began, for the study of a loss
-    // on time.
-    let logGame = 0;
-    let gameStart = 0;
-    const log = logStream
-        ? (direction, line) => logStream.write(`${logGame} ${Date.now() - gameStart} ${direction} ${line}\n`)
-        : null;
-    if (settings.pgn) {
-        fs.mkdirSync(path.dirname(path.resolve(settings.pgn)), { recursive: true });
-        fs.writeFileSync(settings.pgn, '');
-    }
+    const records = openRecords(settings, true);
     const warnings = new Set();
     const kinds = {};
     const rows = [];
@@ -211,12 +200,12 @@ async function main() {
         if (other.label === falconte.label) other.label += ' (opponent)';
         rows.push({ opponent, falconte, side: other });
         for (let g = 0; g < settings.games; ++g) {
-            ++logGame;
-            gameStart = Date.now();
+            ++records.game;
+            records.gameStart = Date.now();
             const opening = openings[Math.floor(g / 2)];
             const falconteIsWhite = g % 2 === 0;
             const [white, black] = falconteIsWhite ? [falconte, other] : [other, falconte];
-            const game = await playGame(opening, white, black, tc, log, warnings);
+            const game = await playGame(opening, white, black, tc, records.log, warnings);
             const score = game.result === '1/2-1/2' ? 0.5
                 : (game.result === '1-0') === falconteIsWhite ? 1 : 0;
             if (score === 1) { falconte.stats.wins++; other.stats.losses++; }
@@ -224,7 +213,7 @@ async function main() {
             else { falconte.stats.draws++; other.stats.draws++; }
             kinds[game.kind] = (kinds[game.kind] || 0) + 1;
             const s = falconte.stats;
-            console.log(`game ${logGame}/${totalGames}: "${white.label}" - "${black.label}" ` +
+            console.log(`game ${records.game}/${totalGames}: "${white.label}" - "${black.label}" ` +
                         `${game.result} (${game.reason}), ${game.plies} plies; clocks left ` +
                         `${(game.clock.w / 1000).toFixed(2)} / ${(game.clock.b / 1000).toFixed(2)} s; ` +
                         `${falconteLabel} ${s.wins}-${s.draws}-${s.losses} against "${other.label}"`);
@@ -232,14 +221,14 @@ async function main() {
                 const name = (player) => (player === falconte && falconteText
                     ? `${falconteLabel} ${falconteText}` : player.label);
                 fs.appendFileSync(settings.pgn, pgnText({
-                    ...game, event: `${falconteLabel} gauntlet`, round: logGame,
+                    ...game, event: `${falconteLabel} gauntlet`, round: records.game,
                     white: name(white), black: name(black), timeControl: tc.text,
                     openingSource: path.relative(root, opening.source).split(path.sep).join('/'),
                 }));
             }
         }
     }
-    if (logStream) await new Promise((resolve) => logStream.end(resolve));
+    await records.close();
     console.log('');
     console.log(gauntletTable(rows, falconteLabel).join('\n'));
     console.log(`ends: ${Object.entries(kinds).map(([kind, n]) => `${kind} ${n}`).join(', ')}`);

@@ -388,6 +388,29 @@ function summary(settings, first, second, kinds, warnings) {
     return lines.join('\n');
 }
 
+// The records of a run: the log of every line sent to and read from the engines, each with its
+// game number (and, stamped, the milliseconds since that game began, for the study of a loss on
+// time), and the PGN file, started empty. The caller sets game and gameStart as games begin.
+function openRecords(settings, stamped) {
+    const stream = settings.log ? fs.createWriteStream(settings.log) : null;
+    const records = {
+        game: 0,
+        gameStart: 0,
+        log: null,
+        close: () => (stream ? new Promise((resolve) => stream.end(resolve)) : Promise.resolve()),
+    };
+    if (stream) {
+        records.log = (direction, line) => stream.write(stamped
+            ? `${records.game} ${Date.now() - records.gameStart} ${direction} ${line}\n`
+            : `${records.game} ${direction} ${line}\n`);
+    }
+    if (settings.pgn) {
+        fs.mkdirSync(path.dirname(path.resolve(settings.pgn)), { recursive: true });
+        fs.writeFileSync(settings.pgn, '');
+    }
+    return records;
+}
+
 async function main() {
     const settings = parseArguments(process.argv.slice(2));
     const root = path.resolve(__dirname, '../..');
@@ -416,25 +439,18 @@ async function main() {
     const openingCount = Math.ceil(settings.games / 2);
     const openings = pickOpenings(readOpenings(settings.openings, settings.plies), openingCount,
                                   settings.seed);
-    const logStream = settings.log ? fs.createWriteStream(settings.log) : null;
-    let logGame = 0;
-    const log = logStream ? (direction, line) => logStream.write(`${logGame} ${direction} ${line}\n`)
-                          : null;
-    if (settings.pgn) {
-        fs.mkdirSync(path.dirname(path.resolve(settings.pgn)), { recursive: true });
-        fs.writeFileSync(settings.pgn, '');
-    }
+    const records = openRecords(settings, false);
     const warnings = new Set();
     const kinds = {};
     console.log(`${settings.games} games, "${first.label}" against "${second.label}" at ` +
                 `${settings.tc.text} s, ${openingCount} openings of ${settings.plies} plies ` +
                 `(seed ${settings.seed})`);
     for (let g = 0; g < settings.games; ++g) {
-        logGame = g + 1;
+        records.game = g + 1;
         const opening = openings[Math.floor(g / 2)];
         const firstIsWhite = g % 2 === 0;
         const [white, black] = firstIsWhite ? [first, second] : [second, first];
-        const game = await playGame(opening, white, black, settings.tc, log, warnings);
+        const game = await playGame(opening, white, black, settings.tc, records.log, warnings);
         const firstScore = game.result === '1/2-1/2' ? 0.5
             : (game.result === '1-0') === firstIsWhite ? 1 : 0;
         if (firstScore === 1) { first.stats.wins++; second.stats.losses++; }
@@ -456,7 +472,7 @@ async function main() {
             }));
         }
     }
-    if (logStream) await new Promise((resolve) => logStream.end(resolve));
+    await records.close();
     console.log(summary(settings, first, second, kinds, warnings));
     if (settings.pgn) console.log(`  games in ${settings.pgn}`);
 }
@@ -468,5 +484,5 @@ if (require.main === module) {
     });
 }
 
-module.exports = { parseTimeControl, rulesResult, playUciMove, playXboardMove, pgnText, moveComment,
-                   side, playGame, percent };
+module.exports = { openRecords, parseTimeControl, rulesResult, playUciMove, playXboardMove, pgnText,
+                   moveComment, side, playGame, percent };

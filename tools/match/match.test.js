@@ -360,10 +360,10 @@ test('opponents from the command line', () => {
         ['uci:./engines/e1:Hash=64,Style=a=b@-50',
          { program: './engines/e1', protocol: 'uci', options: [['Hash', '64'], ['Style', 'a=b']], rating: -50 }],
     ];
-    for (const [spec, expected] of cases) {
-        const opponent = parseOpponent(spec, 'build/falconte');
+    for (const [text, expected] of cases) {
+        const opponent = parseOpponent(text, 'build/falconte');
         for (const [field, value] of Object.entries(expected))
-            assert.deepEqual(opponent[field], value, `${spec}: ${field}`);
+            assert.deepEqual(opponent[field], value, `${text}: ${field}`);
     }
     // How each engine is started and set up, with a hash of 64 MB.
     const setups = [
@@ -373,10 +373,10 @@ test('opponents from the command line', () => {
         ['hoichess', ['-x'], ['book close', 'hash size 64M']],
         ['stockfish', [], []],
     ];
-    for (const [spec, args, commands] of setups) {
-        const opponent = parseOpponent(spec, 'build/falconte');
-        assert.deepEqual(opponent.args(64), args, spec);
-        assert.deepEqual(opponent.commands(64), commands, spec);
+    for (const [text, args, commands] of setups) {
+        const opponent = parseOpponent(text, 'build/falconte');
+        assert.deepEqual(opponent.args(64), args, text);
+        assert.deepEqual(opponent.commands(64), commands, text);
     }
     const wrong = [
         ['crafty', /no engine "crafty"/],
@@ -385,7 +385,7 @@ test('opponents from the command line', () => {
         ['stockfish:Hash=1,', /NAME=VALUE, not ""/],
         ['stockfish@strong', /a rating is "@" and a number/],
     ];
-    for (const [spec, message] of wrong) assert.throws(() => parseOpponent(spec, 'f'), message, spec);
+    for (const [text, message] of wrong) assert.throws(() => parseOpponent(text, 'f'), message, text);
     assert.deepEqual(packagesOf(['stockfish', 'fairymax', 'stockfish:UCI_Elo=1500', 'falconte',
                                  'xboard:/x', 'gnuchess'].map((s) => parseOpponent(s, 'f'))),
                      ['stockfish', 'fairymax', 'gnuchess']);

@@ -41,18 +41,18 @@ const KNOWN_ENGINES = {
 
 const NONE = () => [];
 
-// The opponent a spec names: { spec, label, name, program, args(mb), commands(mb), hashInSetup,
+// The opponent a text names: { text, label, name, program, args(mb), commands(mb), hashInSetup,
 // protocol, options, rating, package }; falconte is the path of Falconte's program. Throws with the
-// reason when the spec is malformed or names no engine.
-function parseOpponent(spec, falconte) {
-    let rest = spec.trim();
+// reason when the text is malformed or names no engine.
+function parseOpponent(text, falconte) {
+    let rest = text.trim();
     let rating = null;
     const rated = /@([+-]?\d+(?:\.\d+)?)$/.exec(rest);
     if (rated) {
         rating = Number(rated[1]);
         rest = rest.slice(0, rated.index);
     } else if (/@[^=,/:]*$/.test(rest)) {
-        throw new Error(`"${spec}": a rating is "@" and a number, such as @1800`);
+        throw new Error(`"${text}": a rating is "@" and a number, such as @1800`);
     }
     let engine;
     let optionText = null;
@@ -70,10 +70,10 @@ function parseOpponent(spec, falconte) {
         } else if (KNOWN_ENGINES[name]) {
             engine = { name, ...KNOWN_ENGINES[name] };
         } else if (name.includes('/')) {
-            throw new Error(`"${spec}": a program of its own is named with its protocol, ` +
+            throw new Error(`"${text}": a program of its own is named with its protocol, ` +
                             `uci:${name} or xboard:${name}`);
         } else {
-            throw new Error(`"${spec}": no engine "${name}"; known are falconte, ` +
+            throw new Error(`"${text}": no engine "${name}"; known are falconte, ` +
                             `${Object.keys(KNOWN_ENGINES).join(', ')}, or uci:PATH and xboard:PATH`);
         }
     }
@@ -81,11 +81,11 @@ function parseOpponent(spec, falconte) {
     if (optionText !== null && optionText !== undefined) {
         for (const pair of optionText.split(',')) {
             const at = pair.indexOf('=');
-            if (at <= 0) throw new Error(`"${spec}": options are NAME=VALUE, not "${pair}"`);
+            if (at <= 0) throw new Error(`"${text}": options are NAME=VALUE, not "${pair}"`);
             options.push([pair.slice(0, at), pair.slice(at + 1)]);
         }
     }
-    return { spec, label: rest, name: engine.name, program: engine.program,
+    return { text, label: rest, name: engine.name, program: engine.program,
              args: engine.args || NONE, commands: engine.commands || NONE,
              hashInSetup: Boolean(engine.hashInSetup), protocol: engine.protocol, options, rating,
              package: engine.package };
@@ -98,7 +98,7 @@ function packagesOf(opponents) {
 
 if (require.main === module) {
     try {
-        const opponents = process.argv.slice(2).map((spec) => parseOpponent(spec, 'falconte'));
+        const opponents = process.argv.slice(2).map((text) => parseOpponent(text, 'falconte'));
         for (const name of packagesOf(opponents)) console.log(name);
     } catch (error) {
         console.error(error.message);
