@@ -58,7 +58,7 @@ void printPositionNodes(int index, int64_t nodes) {
 
 }  // namespace
 
-FixedDepthResult searchToDepth(const Position& position, int depth) {
+FixedDepthResult searchToDepth(const Position& position, int depth, int multiPv) {
     // Nothing of an earlier search may leak into this one: the same position gives the same
     // nodes.
     resetSearchState();
@@ -67,6 +67,7 @@ FixedDepthResult searchToDepth(const Position& position, int depth) {
     request.root = position;
     request.history = history;
     request.depth = depth;
+    request.multiPv = multiPv;
     const SearchResult found = rootSearch(request);
     FixedDepthResult result;
     result.move = found.move;
@@ -74,6 +75,8 @@ FixedDepthResult searchToDepth(const Position& position, int depth) {
     result.depth = found.depth;
     result.nodes = found.nodes;
     std::copy(found.pv, found.pv + PV_LENGTH, result.pv);
+    result.lineCount = found.lineCount;
+    std::copy(found.lines, found.lines + found.lineCount, result.lines);
     return result;
 }
 

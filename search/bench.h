@@ -7,6 +7,7 @@
 
 #include "board/position.h"
 #include "search/searchConstants.h"
+#include "search/searchRequest.h"
 
 struct FixedDepthResult {
     Move move;
@@ -14,11 +15,14 @@ struct FixedDepthResult {
     int depth;  // the last completed iteration
     int64_t nodes;
     Move pv[PV_LENGTH];  // the principal variation, 0-terminated
+    // The root lines of the last completed iteration, best first (one per multiPv asked).
+    int lineCount;
+    PvLine lines[MAX_MULTI_PV];
 };
 
 // rootSearch from a fresh search state (resetSearchState), with the book off, no time limit,
-// nothing polled and at most depth iterations.
-FixedDepthResult searchToDepth(const Position& position, int depth);
+// nothing polled, at most depth iterations and multiPv root lines.
+FixedDepthResult searchToDepth(const Position& position, int depth, int multiPv = 1);
 
 struct BenchResult {
     int64_t nodes;

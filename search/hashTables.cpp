@@ -11,6 +11,7 @@
 #include "eval/pawns.h"
 
 int searchAge = 0;
+int linesShareTable = 0;
 int hashMegabytes = 8;
 uint32_t transpositionEntries = 262144;  // with the pawn cache's size, the default 8 megabytes
 TranspositionEntry* transpositionTable = nullptr;
@@ -211,17 +212,24 @@ void storeEntry(HashKey key, int score, int alpha, int beta, int depth, Move mov
 
     TranspositionEntry* bucket = bucketOf(key);
     const TranspositionEntry slot0 = loadSlot(bucket[0]);
+    const int sameDepth = slot0.depth == storedDepth;
     int replace = slot0.age != uint8_t(searchAge) || slot0.depth < storedDepth ||
-                  (slot0.depth == storedDepth &&
+                  (sameDepth &&
                    (bound == EXACT_SCORE ||
                     (bound == UPPER_BOUND && slot0.bound == UPPER_BOUND && value < slot0.value) ||
                     (bound == LOWER_BOUND && slot0.bound == LOWER_BOUND && value > slot0.value)));
+    const int samePosition = matches(slot0, key);
+    if (linesShareTable && samePosition) {
+        // Another line's bound, from a window far from this one's, is of no use to this line
+        if (sameDepth) replace = 1;
+        if (move == 0) move = slot0.move;
+    }
     TranspositionEntry* target;
     if (replace) {
         // A current entry of another position is not lost but demoted to slot 1
-        if (!matches(slot0, key) && slot0.age == uint8_t(searchAge)) writeSlot(bucket[1], slot0);
+        if (!samePosition && slot0.age == uint8_t(searchAge)) writeSlot(bucket[1], slot0);
         target = &bucket[0];
-    } else if (matches(slot0, key)) {
+    } else if (samePosition) {
         return;  // slot 0 already holds this position at least as deep
     } else {
         target = &bucket[1];

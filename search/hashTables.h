@@ -38,6 +38,10 @@ static_assert(sizeof(TranspositionEntry) == 16);
 
 // Generation number of the current root search; written by the root search, used to replace.
 extern int searchAge;
+// Set while a search of several root lines runs. Its lines, searched in windows far apart, meet
+// the same positions: there a position's newest result replaces one as deep, and a result
+// without a best move keeps the move the position had.
+extern int linesShareTable;
 extern int hashMegabytes;              // the budget the tables were last sized for; 8 at start
 extern uint32_t transpositionEntries;  // a power of two, at least 2
 // transpositionEntries slots, zero-filled when allocated; written by the store operations below.

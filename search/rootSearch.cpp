@@ -51,6 +51,17 @@ int rootLineCount(const Position& position, const SearchRequest& request) {
     return std::clamp(std::min(request.multiPv, count), 1, MAX_MULTI_PV);
 }
 
+// The best of the lines before whose first move is not among the root moves left out.
+const PvLine* nextLineToFind(const PvLine* before, int count, const SearchThread& t) {
+    for (int i = 0; i < count; ++i) {
+        const Move* excluded = t.excludedRootMoves;
+        if (std::find(excluded, excluded + t.excludedRootMoveCount, before[i].moves[0]) ==
+            excluded + t.excludedRootMoveCount)
+            return &before[i];
+    }
+    return nullptr;
+}
+
 void copyLine(Move* to, const Move* from) { std::copy(from, from + PV_LENGTH, to); }
 
 // The move the table holds for the position as the last search keyed it, when legal there.
@@ -195,6 +206,8 @@ void SearchManager::iterate(const Position& position) {
     std::fill(t.historyTable, t.historyTable + 64 * 64, 0);
 
     const int lines = rootLineCount(position, request);
+    lineOrdering.assign(std::size_t(lines - 1), LineOrdering{});
+    linesShareTable = lines > 1;
     t.rootFilter = lines > 1 || !request.searchMoves.empty();
     t.excludedRootMoveCount = 0;
     t.searchPositions[0] = position;
@@ -232,6 +245,7 @@ void SearchManager::iterate(const Position& position) {
             break;
     }
     if (helped) stopHelpers();
+    linesShareTable = 0;
     t.nodeBudget = nullptr;
 }
 
@@ -267,11 +281,19 @@ int SearchManager::searchLines(const Position& position, int lines, int linesBef
     for (int line = 1; line < lines && linesFound == line; ++line) {
         t.excludedRootMoves[line - 1] = found[line - 1].moves[0];
         t.excludedRootMoveCount = line;
-        // The root watches its first move against the line's own last score, not line 1's
+        // The best line of the last iteration that this one has not found yet leads the search
+        // of this line: its first move first, its score the window's centre, against which the
+        // root also watches its first move. Otherwise the root would start from the table's
+        // move, a line already found and left out, and search every move in a wide window.
+        const PvLine* guide = nextLineToFind(report.lines, linesBefore, t);
         const int firstLineScore = t.prevScore;
-        const bool known = line < linesBefore;
-        if (known) t.prevScore = report.lines[line].score;
-        const int lineScore = t.searchRootWindow(!known, t.prevScore);
+        if (guide != nullptr) {
+            t.prevScore = guide->score;
+            plantPrincipalVariation(position, guide->moves);
+        }
+        swapOrdering(lineOrdering[std::size_t(line - 1)]);
+        const int lineScore = t.searchRootWindow(guide == nullptr, t.prevScore);
+        swapOrdering(lineOrdering[std::size_t(line - 1)]);
         t.prevScore = firstLineScore;
         if (lineScore == SEARCH_ABORTED) break;
         found[line].score = lineScore;
@@ -300,6 +322,11 @@ int SearchManager::searchLines(const Position& position, int lines, int linesBef
         report.lineCount = lines;
     }
     return complete;
+}
+
+void SearchManager::swapOrdering(LineOrdering& ordering) {
+    std::swap_ranges(std::begin(ordering.history), std::end(ordering.history), main.historyTable);
+    std::swap_ranges(&ordering.killers[0][0], &ordering.killers[0][0] + 6, &main.killerMoves[0][0]);
 }
 
 // A deep first iteration that gave way before any root move was known: one shallow iteration,

@@ -10,26 +10,43 @@
 
 namespace {
 
-std::string searchCommand(std::istringstream& args) {
-    std::string word;
-    int depth = 0;
-    if (!(args >> word) || word != "depth" || !(args >> depth) || depth < 1 || depth > 64)
-        return probeError("usage: search depth <1..64>");
-    FixedDepthResult result = searchToDepth(probePosition, depth);
-    std::string json = "{\"move\":\"" + moveCoordinates(result.move) + "\"";
-    json += ",\"score\":" + std::to_string(result.score);
-    json += ",\"depth\":" + std::to_string(result.depth);
-    json += ",\"nodes\":" + std::to_string(result.nodes);
-    json += ",\"pv\":[";
-    Position position = probePosition;
-    for (int i = 0; result.pv[i] != 0; ++i) {
-        Move move = result.pv[i];
+// The moves of a line as far as they are legal from the position, as a JSON array.
+std::string lineText(Position position, const Move* line) {
+    std::string json = "[";
+    for (int i = 0; line[i] != 0; ++i) {
+        Move move = line[i];
         Position next = position;
         if (!isGeneratedMove(position, move) || !makeMove(next, move)) break;
         position = next;
         json += std::string(i ? "," : "") + "\"" + moveCoordinates(move) + "\"";
     }
-    return json + "]}";
+    return json + "]";
+}
+
+std::string searchCommand(std::istringstream& args) {
+    std::string word;
+    int depth = 0;
+    int multiPv = 1;
+    if (!(args >> word) || word != "depth" || !(args >> depth) || depth < 1 || depth > 64)
+        return probeError("usage: search depth <1..64> [multipv <1..64>]");
+    if (args >> word && (word != "multipv" || !(args >> multiPv) || multiPv < 1 || multiPv > 64))
+        return probeError("usage: search depth <1..64> [multipv <1..64>]");
+    const FixedDepthResult found = searchToDepth(probePosition, depth, multiPv);
+    std::string json = "{\"move\":\"" + moveCoordinates(found.move) + "\"";
+    json += ",\"score\":" + std::to_string(found.score);
+    json += ",\"depth\":" + std::to_string(found.depth);
+    json += ",\"nodes\":" + std::to_string(found.nodes);
+    json += ",\"pv\":" + lineText(probePosition, found.pv);
+    if (multiPv > 1) {
+        json += ",\"lines\":[";
+        for (int i = 0; i < found.lineCount; ++i) {
+            const PvLine& line = found.lines[i];
+            json += std::string(i ? "," : "") + "{\"score\":" + std::to_string(line.score) +
+                    ",\"pv\":" + lineText(probePosition, line.moves) + "}";
+        }
+        json += "]";
+    }
+    return json + "}";
 }
 
 std::string benchCommand(std::istringstream& args) {

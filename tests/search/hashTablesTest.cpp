@@ -231,6 +231,28 @@ TEST_F(HashTableTest, EqualDepthReplacesOnlyWithBetterInformation) {
     EXPECT_EQ(storedKeyLow(slot(1)), 0u);
 }
 
+// While several root lines are searched, each in a window of its own, a position's newest
+// result replaces one as deep whatever its bound (another line's bound is of no use to this one,
+// and would keep this line's result out), and a result without a move keeps the position's move;
+// other positions and deeper entries are kept as ever. Off again, the usual rule holds.
+TEST_F(HashTableTest, LinesSharingTheTableKeepTheNewestResultAndTheMove) {
+    linesShareTable = 1;
+    storeEntry(KEY_A, -50, 0, 100, 6, MOVE_A, 0);  // upper bound 0, from one line's window
+    storeEntry(KEY_A, 900, 800, 850, 6, 0, 0);     // lower bound 850, from another's, no move
+    EXPECT_EQ(slot(0).bound, LOWER_BOUND);
+    EXPECT_EQ(slot(0).value, 850);
+    EXPECT_EQ(slot(0).move, MOVE_A);
+    storeEntry(KEY_A, 10, 0, 100, 5, MOVE_B, 0);  // shallower: dropped as ever
+    EXPECT_EQ(slot(0).value, 850);
+    storeEntry(KEY_B, -50, 0, 100, 6, MOVE_B, 0);  // another position as deep: to slot 1
+    EXPECT_EQ(storedKeyLow(slot(0)), KEY_A.low);
+    EXPECT_EQ(storedKeyLow(slot(1)), KEY_B.low);
+    linesShareTable = 0;
+    storeEntry(KEY_A, -50, 0, 100, 6, 0, 0);  // one line again: the bound is dropped
+    EXPECT_EQ(slot(0).bound, LOWER_BOUND);
+    EXPECT_EQ(slot(0).move, MOVE_A);
+}
+
 TEST_F(HashTableTest, DepthBeyondTheByteIsKeptAtTheMaximum) {
     storeEntry(KEY_A, 30, 0, 100, 300, MOVE_A, 0);
     EXPECT_EQ(slot(0).depth, 255);
