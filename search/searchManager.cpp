@@ -49,7 +49,7 @@ void SearchManager::setBudget() {
         if (maxTime < allottedTime) allottedTime = maxTime;
         if (clock.timeLeft < SHORT_CLOCK) {
             main.startIteration = 1;
-            main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
+            main.checkInterval = shortClockInterval();
         }
     }
     // However long the first iteration would take
@@ -59,6 +59,13 @@ void SearchManager::setBudget() {
     searchStart = readClock();
     report.start = searchStart;
     lastDepth = 1;
+}
+
+// A short clock is looked at more often; a level, which answers in moments whatever the clock,
+// keeps its usual interval, so that its node limit ends its search where it ends it without a
+// clock.
+int SearchManager::shortClockInterval() const {
+    return level.nodes > 0 ? CHECK_INTERVAL : SHORT_TIME_CHECK_INTERVAL;
 }
 
 // A level's search runs without the helpers, whose counts are then the last search's.
@@ -85,8 +92,10 @@ int SearchManager::frontEndStop(int firstIteration) {
     const int spent =
         report.nodes >= request.nodes ||
         (main.nodeBudget != nullptr && main.nodeBudget->exhausted.load(std::memory_order_relaxed));
-    if (request.nodes > 0 && spent && (main.iterationDepth > 1 || main.pvTable[0][0] != 0))
-        stop = 1;
+    // A level's first iteration completes with all its lines, which it chooses among
+    const int mayStop = level.nodes > 0 ? main.iterationDepth > main.startIteration
+                                        : main.iterationDepth > 1 || main.pvTable[0][0] != 0;
+    if (request.nodes > 0 && spent && mayStop) stop = 1;
     return stop;
 }
 
@@ -144,7 +153,7 @@ void SearchManager::startClock(const SearchClock& clock, int budget) {
     maxTime =
         int(std::min(float(budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
     if (maxTime < allottedTime) allottedTime = maxTime;
-    if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = SHORT_TIME_CHECK_INTERVAL;
+    if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = shortClockInterval();
     emergencyTime = std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
     searchStart = readClock();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "board/position.h"
 #include "search/playingLevel.h"
@@ -44,6 +45,13 @@ public:
     // lines of the one being searched, as found.
     int lastDepth = 1;
     PvLine found[MAX_MULTI_PV] = {};
+    // The move ordering of each line after the first, its own history and killers, swapped in
+    // while the line is searched: the lines' searches do not upset each other's ordering.
+    struct LineOrdering {
+        int32_t history[64 * 64];
+        Move killers[2][3];
+    };
+    std::vector<LineOrdering> lineOrdering;
     // A node limit shared by several threads.
     NodeBudget nodeBudget;
     // The playing level of the running search (nodes 0: full strength).
@@ -73,6 +81,7 @@ private:
     void iterate(const Position& position);
     void shareNodeLimit();
     int searchLines(const Position& position, int lines, int linesBefore, int& score);
+    void swapOrdering(LineOrdering& ordering);
     void fallBack(const Position& position);
     void limitToLevel();
     void playAtLevel();
@@ -80,6 +89,7 @@ private:
     SearchResult finish();
 
     int frontEndStop(int firstIteration);
+    int shortClockInterval() const;
     void fillProgress();
     int provesAskedMate(int score) const;
 };

@@ -1,10 +1,16 @@
-// The seed of the opening books' random choice: from the wall clock at start-up, so that games
-// differ from run to run.
+// The seed of the random choices, the opening books' and the playing levels': drawn once at
+// start-up, so that games differ from run to run and between engines started together.
 #pragma once
 
 #include <cstdint>
 
-extern int32_t randomSeed;  // the book's draws carry it on; zero or negative restarts them
+extern int32_t randomSeed;  // the draws carry it on; zero or negative restarts them
 
-// A new seed from the wall clock.
+// A new seed from the system's entropy mixed with the clocks: two processes started in the same
+// second, or the same millisecond, draw different ones. Tests that need repeatable draws set
+// randomSeed to a negative value of their own instead.
 void seedFromClock();
+
+// The seed as the generator's restart reads it: the negated value of a 64-bit mix brought into
+// 1..2147483646, the generator's range.
+int32_t seedFrom(uint64_t mix);

@@ -3,6 +3,8 @@
 // "ponderhit"; and a level that is not switched on changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,92 @@ INSTANTIATE_TEST_SUITE_P(Uci, UciLevel, testing::Values(MIN_LEVEL_ELO, 1200, 160
                          [](const testing::TestParamInfo<int>& param) {
                              return "Elo" + std::to_string(param.param);
                          });
+
+// Under a clock, as with a depth, a level searches all its lines and chooses among them: over
+// repeated searches of one position its move varies, in every band of the scale. The positions
+// have several moves of about equal worth at the level's depth.
+struct VariedCase {
+    const char* name;
+    int elo;
+    const char* position;
+    const char* go;
+};
+const VariedCase variedCases[] = {
+    {"Elo400ByClock", MIN_LEVEL_ELO,
+     "position fen r1bq1rk1/pppp4/6pp/3Npn2/2Pn1p2/PP1B1P2/2QK2PP/R1B3NR w - - 4 15",
+     "go wtime 700 btime 700"},
+    {"Elo400ByMoveTime", MIN_LEVEL_ELO,
+     "position fen r1bq1rk1/pppp4/6pp/3Npn2/2Pn1p2/PP1B1P2/2QK2PP/R1B3NR w - - 4 15",
+     "go movetime 500"},
+    {"Elo1000ByMoveTime", 1000, "position startpos", "go movetime 300"},
+    {"Elo1400ByClock", 1400, "position startpos", "go wtime 2000 btime 2000"},
+    {"Elo1800ByClock", 1800, "position startpos", "go wtime 60000 btime 60000 winc 500 binc 500"},
+};
+
+class UciLevelUnderAClock : public testing::TestWithParam<VariedCase> {};
+
+TEST_P(UciLevelUnderAClock, ChoosesAmongAllItsLines) {
+    const VariedCase& c = GetParam();
+    UciProcess program;
+    ASSERT_TRUE(program.started());
+    program.send("uci");
+    ASSERT_TRUE(program.waitFor("uciok", ANSWER_SECONDS));
+    program.send("setoption name OwnBook value false");
+    program.send("setoption name UCI_LimitStrength value true");
+    program.send("setoption name UCI_Elo value " + std::to_string(c.elo));
+    const int lines = playingLevel(c.elo).lines;
+    std::set<std::string> chosen;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        program.send(c.position);
+        program.send(c.go);
+        std::string best;
+        std::vector<std::string> seen;
+        ASSERT_TRUE(program.waitFor("bestmove", ANSWER_SECONDS, &best, &seen));
+        chosen.insert(bestMoveOf(best));
+        int shown = 0;  // the most lines one iteration showed
+        for (const std::string& line : seen)
+            if (line.rfind("info depth ", 0) == 0 && !fieldAfter(line, "multipv").empty())
+                shown = std::max(shown, std::stoi(fieldAfter(line, "multipv")));
+        EXPECT_EQ(shown, lines) << "attempt " << attempt;
+    }
+    EXPECT_GE(chosen.size(), 2u) << "always " << *chosen.begin();
+    program.send("quit");
+    EXPECT_EQ(program.waitExit(ANSWER_SECONDS), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, UciLevelUnderAClock, testing::ValuesIn(variedCases),
+                         [](const testing::TestParamInfo<VariedCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+// Engines started together, as a GUI's tournament or a reloaded page starts them, draw their own
+// choices: two programs started within moments of each other, each asked the same searches at a
+// level, do not answer them all alike.
+TEST(UciLevelSeed, ProgramsStartedTogetherChooseDifferently) {
+    UciProcess first;
+    UciProcess second;
+    std::string answers[2];
+    int index = 0;
+    for (UciProcess* program : {&first, &second}) {
+        ASSERT_TRUE(program->started());
+        program->send("uci");
+        ASSERT_TRUE(program->waitFor("uciok", ANSWER_SECONDS));
+        program->send("setoption name OwnBook value false");
+        program->send("setoption name UCI_LimitStrength value true");
+        program->send("setoption name UCI_Elo value 1000");
+        for (int search = 0; search < 10; ++search) {
+            program->send("position startpos");
+            program->send("go movetime 300");
+            std::string best;
+            ASSERT_TRUE(program->waitFor("bestmove", ANSWER_SECONDS, &best));
+            answers[index] += bestMoveOf(best) + " ";
+        }
+        program->send("quit");
+        EXPECT_EQ(program->waitExit(ANSWER_SECONDS), 0);
+        ++index;
+    }
+    EXPECT_NE(answers[0], answers[1]);
+}
 
 // UCI_Elo alone, or a level switched off again, leaves the search as it is: node for node what a
 // session that never heard of levels searches.
