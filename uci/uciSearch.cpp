@@ -73,8 +73,10 @@ struct GoState {
     SearchResult lastBest;
     int hasLastBest = 0;
     // The first line last shown, as shown (filled out from the table): its first move is the
-    // move the GUI believes best, its second the reply to ponder on.
+    // move the GUI believes best, its second the reply to ponder on; and whether its score was a
+    // bound, which must not be the GUI's last word on the move.
     Move shownLine[PV_LENGTH] = {};
+    int shownBound = 0;
     // The last mate score and the last exact score shown, for a bound at the table's limit.
     int knownMate = 0;
     int lastExact = 0;
@@ -346,7 +348,10 @@ void sendInfoLine(const InfoLine& info, long long ms) {
     if (!variation.empty()) text += " pv" + variation;
     sendLine(text);
     ++go.linesSent;
-    if (info.lineNumber == 1) std::copy(line, line + PV_LENGTH, go.shownLine);
+    if (info.lineNumber == 1) {
+        std::copy(line, line + PV_LENGTH, go.shownLine);
+        go.shownBound = text.find("bound ") != std::string::npos;
+    }
     const int mate = info.score > MATE_THRESHOLD || info.score < -MATE_THRESHOLD;
     if (mate && info.bound == 0) go.knownMate = info.score;
     if (!mate && info.bound == 0 && info.lineNumber == 1 && info.score < MAX_STORED_VALUE &&
@@ -380,22 +385,31 @@ void reportThinking(const SearchResult& report) {
             ms);
 }
 
-// Before "bestmove": the lines as the search ended, the move played heading the first. The first
-// is the last report of the move played when it came from an iteration beyond the last completed
-// one (which found it better, or confirmed it), else that iteration's line; then the other lines
-// of that iteration.
+// Before "bestmove": the lines as the search ended, the move played heading the first with an
+// exact score. That is its last report when it came, exact, from an iteration beyond the last
+// completed one (which found it better, or confirmed it); else its line of that iteration; else,
+// for a move that an unfinished iteration found better and the end cut short, the score it was
+// proven to reach there. Then the other lines of the completed iteration.
 void sendFinalLines(const SearchResult& result) {
     const long long ms = millisecondsSince(go.goStart);
     const Move move = result.move;
-    if (go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth &&
-        go.lastBest.bound >= 0) {
-        sendInfoLine({go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score,
-                      go.lastBest.bound, result.pv},
+    const PvLine* completed = nullptr;
+    for (int i = 0; i < result.lineCount && completed == nullptr; ++i)
+        if (result.lines[i].moves[0] == move) completed = &result.lines[i];
+    const bool lastReported =
+        go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth;
+    if (lastReported && go.lastBest.bound == 0) {
+        sendInfoLine(
+            {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
+            ms);
+    } else if (completed != nullptr) {
+        sendInfoLine({result.linesDepth, result.selDepth, result.nodes, 1, completed->score, 0,
+                      completed->moves},
                      ms);
-    } else if (result.lineCount > 0 && result.lines[0].moves[0] == move) {
-        sendInfoLine({result.linesDepth, result.selDepth, result.nodes, 1, result.lines[0].score, 0,
-                      result.lines[0].moves},
-                     ms);
+    } else if (lastReported) {
+        sendInfoLine(
+            {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
+            ms);
     } else {
         sendInfoLine({result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv},
                      ms);
@@ -513,10 +527,11 @@ SearchResult search(int playsGameMove) {
 
     if (result.fromBook) {
         infoString("mossa dal libro " + moveCoordinates(result.move));
-    } else if (!go.quietEnd && (go.linesSent == 0 || go.shownLine[0] != result.move ||
-                                (go.stopReceived && result.interrupted && result.lineCount > 1))) {
-        // Every search ends with a score and a line for the move it plays; one the GUI stopped
-        // shows all its lines again, as they stand
+    } else if (!go.quietEnd &&
+               (go.linesSent == 0 || go.shownLine[0] != result.move || go.shownBound ||
+                (go.stopReceived && result.interrupted && result.lineCount > 1))) {
+        // Every search ends with an exact score and a line for the move it plays; one the GUI
+        // stopped shows all its lines again, as they stand
         sendFinalLines(result);
     }
     return result;

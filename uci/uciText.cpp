@@ -69,7 +69,22 @@ void sendLine(const std::string& line) {
     std::fflush(stdout);
 }
 
-void infoString(const std::string& text) { sendLine("info string " + text); }
+void infoString(const std::string& text) { sendLine("info string " + visibleText(text)); }
+
+std::string visibleText(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", unsigned(byte));
+        shown += escaped;
+    }
+    return shown;
+}
 
 Move findUciMove(const Position& position, const std::string& text) {
     if (text.size() != 4 && text.size() != 5) return 0;

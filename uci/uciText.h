@@ -30,8 +30,12 @@ std::string joinedWords(const Words& words, std::size_t first, std::size_t last)
 
 // One line to the GUI, flushed at once.
 void sendLine(const std::string& line);
-// "info string " and the text: how the engine tells the GUI's user something.
+// "info string " and the text: how the engine tells the GUI's user something. What the GUI sent
+// and the text repeats is shown as received, its control characters escaped.
 void infoString(const std::string& text);
+// The text with each control character (a NUL, a tab, a carriage return, ...) written as \xHH:
+// one line, all of it shown, nothing a terminal or a GUI would act on.
+std::string visibleText(const std::string& text);
 
 // The legal move of the position that the coordinate text names exactly, or 0.
 Move findUciMove(const Position& position, const std::string& text);

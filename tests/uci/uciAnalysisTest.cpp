@@ -495,6 +495,54 @@ TEST(UciStop, EndsWithTheFinalLinesOfEveryMultiPv) {
     EXPECT_EQ(program.waitExit(10), 0);
 }
 
+// However early "stop" ends an analysis, on any number of threads, the GUI's last word on the move
+// played is an exact score: the last line before "bestmove" starts with that move and carries no
+// bound, though the lines before it may (a root move falling out of the window as the stop came).
+class UciStopLastWord : public testing::TestWithParam<int> {};
+
+TEST_P(UciStopLastWord, IsAnExactScoreForTheMovePlayed) {
+    // Middlegames with sharp tactics, where root moves often fall out of the window
+    const char* positions[] = {
+        "1r1q2k1/2rnbppp/p1bp1n2/3Pp3/NP2P3/4B3/4BPPP/2RQ1RK1 w - - 0 19",
+        "3q1rk1/2p1ppb1/n2p2pp/1r1P4/1p1P4/1P4Pb/PB1Q1PBP/2R2RK1 w - - 0 19",
+        "rnbq1rk1/1p2ppbp/p1p3p1/8/2PPn3/3B1N2/PP3PPP/R1BQ1RK1 w - - 0 12",
+        "r1bq1rk1/pppp4/6pp/3Npn2/2Pn1p2/PP1B1P2/2QK2PP/R1B3NR w - - 0 15",
+        "2r1rbk1/1bqn1p1p/p2p1np1/1p1Pp3/P3P3/1N3N1P/1P2QPP1/RBB1R1K1 b - - 0 19",
+    };
+    UciProcess program;
+    start(program);
+    program.send("setoption name OwnBook value false");
+    program.send("setoption name Threads value " + std::to_string(GetParam()));
+    for (const char* position : positions) {
+        for (const double wait : {0.05, 0.2, 0.45}) {
+            program.send("ucinewgame");
+            program.send(std::string("position fen ") + position);
+            program.send("go infinite");
+            Lines seen;
+            program.waitFor("bestmove", wait, nullptr, &seen);
+            program.send("stop");
+            std::string best;
+            ASSERT_TRUE(program.waitFor("bestmove", 30, &best, &seen)) << position;
+            std::string last;  // the last line with a score
+            for (const std::string& line : seen)
+                if (line.rfind("info depth", 0) == 0 && line.find(" score ") != std::string::npos)
+                    last = line;
+            SCOPED_TRACE(std::string(position) + " stopped after " + std::to_string(wait) + " s");
+            ASSERT_TRUE(isThinkingLine(last)) << last;
+            EXPECT_EQ(last.find("bound"), std::string::npos) << last;
+            EXPECT_EQ(fieldAfter(last, "multipv"), "1") << last;
+            EXPECT_EQ(fieldAfter(last, "pv"), bestMoveOf(best)) << last;
+        }
+    }
+    program.send("quit");
+    EXPECT_EQ(program.waitExit(10), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Uci, UciStopLastWord, testing::Values(1, 2, 4),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return std::to_string(param.param) + "Threads";
+                         });
+
 // A GUI that sends a new position and search instead of "stop" ends the analysis quietly: the
 // only "bestmove" is the answer to the search it asked for.
 TEST(UciStop, CommandDuringAnAnalysisEndsItWithoutAMove) {

@@ -247,6 +247,12 @@ const OptionCase optionCases[] = {
          for (const std::string& line : splitLines(handshake())) expected.push_back(line);
          return expected;
      }()},
+    // What the GUI sent is shown whole, its control characters escaped
+    {"ValueWithControlCharacters",
+     {std::string("setoption name UCI_Elo value 1200") + '\0',
+      "setoption name Ponder value \x1b[2J"},
+     {"info string valore non valido per UCI_Elo: \"1200\\x00\"",
+      "info string valore non valido per Ponder: \"\\x1B[2J\" (true o false)"}},
     {"CheckNeitherTrueNorFalse",
      {"setoption name OwnBook value yes"},
      {"info string valore non valido per OwnBook: \"yes\" (true o false)"}},
