@@ -158,6 +158,13 @@ void readSettings(SettingsText& file) {
 
 }  // namespace
 
+int settingsFilePresent() {
+    std::FILE* file = openBesideProgram("Falconte.cfg", "rb");
+    if (file == nullptr) return 0;
+    std::fclose(file);
+    return 1;
+}
+
 void readConfiguration() {
     std::FILE* file = openBesideProgram("Falconte.cfg", "rb");
     if (file == nullptr) {

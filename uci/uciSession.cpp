@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "game/config.h"
 #include "game/gameControl.h"
 #include "search/rootSearch.h"
 #include "system/inputPolling.h"
-#include "system/programFiles.h"
 #include "uci/uci.h"
 #include "uci/uciOptions.h"
 #include "uci/uciPosition.h"
@@ -58,20 +58,6 @@ void runLine(const std::string& line) {
     // on.
 }
 
-// Start-up has reported a missing settings file without ending the line (the xboard program
-// prints it as it is); looked for where the configuration looks.
-int settingsFileMissing() {
-    std::string besideProgram = std::string(programDir) + "Falconte.cfg";
-    for (const std::string& name : {besideProgram, std::string("Falconte.cfg")}) {
-        std::FILE* file = std::fopen(name.c_str(), "r");
-        if (file != nullptr) {
-            std::fclose(file);
-            return 0;
-        }
-    }
-    return 1;
-}
-
 }  // namespace
 
 int uciArgument(int argc, char** argv) { return argc > 1 && std::strcmp(argv[1], "uci") == 0; }
@@ -92,7 +78,7 @@ void runUciSession(UciStart start) {
     bookEnabled = session.options.ownBook;
     // Started with "uci" there is neither a banner nor the xboard mode that ends the settings
     // message's line, so it is ended here; in every other start it already is.
-    if (start == UCI_BY_ARGUMENT && settingsFileMissing()) std::fputs("\n", stdout);
+    if (start == UCI_BY_ARGUMENT && !settingsFilePresent()) std::fputs("\n", stdout);
     if (start == UCI_BY_FIRST_WORD) handshake();
     std::fflush(stdout);
 

@@ -365,6 +365,18 @@ TEST(SessionConfiguration, BesideTheLinkBeforeBesideTheProgram) {
     EXPECT_TRUE(matchesPattern(output, "Suggerisco: {MOVE}\n")) << output;
 }
 
+// Started for UCI with its settings beside the program behind a link, the program says nothing
+// before the GUI speaks: no notice, and no line end for a notice it did not print.
+TEST(SessionConfiguration, UciSaysNothingWhenTheSettingsAreBesideTheLinkedProgram) {
+    ProgramCopy copy(FALCONTE_BINARY);
+    writeFile(copy.directory / "bin" / "Falconte.cfg", "STILE 1\n");
+    fs::create_directory(copy.directory / "links");
+    fs::create_symlink("../bin/falconte", copy.directory / "links" / "falconte");
+    int exitCode = -1;
+    EXPECT_EQ(run(copy, "uci", "quit\n", "work", "../links/falconte", &exitCode), "");
+    EXPECT_EQ(exitCode, 0);
+}
+
 // SIGINT, as xboard sends before each command while the engine may think, does not end it.
 TEST(SessionSignals, InterruptIsIgnored) {
     ProgramCopy copy(FALCONTE_BINARY);
