@@ -445,6 +445,35 @@ int extendFromTable(const Position& root, Move* line, int length) {
     return count;
 }
 
+Move ponderReplyAfter(const Position& root, Move move, const Move* line) {
+    Position after = root;
+    if (!makeLegalMove(after, move)) return 0;
+    if (line[0] == move && isLegalMove(after, line[1])) return line[1];
+    Move extended[PV_LENGTH] = {move};
+    if (extendFromTable(root, extended, 2) == 2) return extended[1];
+    MoveList list;
+    generateMoves(after, list);
+    Move best = 0;
+    int bestScore = 0;
+    for (int i = 0; i < list.count; ++i) {
+        Position reply = after;
+        if (!makeMove(reply, list.entries[i].move)) continue;
+        // The evaluation is the mover's, to move again: the reply that leaves it least
+        const int score = evaluate(reply);
+        if (best == 0 || score < bestScore) {
+            best = list.entries[i].move;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+int atTableLimit(int score) {
+    if (score >= MAX_STORED_VALUE && score <= MATE_THRESHOLD) return 1;
+    if (score <= -MAX_STORED_VALUE && score >= -MATE_THRESHOLD) return -1;
+    return 0;
+}
+
 void forgetLastSearch() {
     SearchManager& manager = searchManager();
     std::fill(manager.main.pvTable[0], manager.main.pvTable[0] + PV_LENGTH, Move(0));

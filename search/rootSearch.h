@@ -18,6 +18,15 @@ SearchResult rootSearch(const SearchRequest& request);
 // showing a line that an iteration cut short; the search's own results are unchanged.
 int extendFromTable(const Position& root, Move* line, int length);
 
+// The reply to ponder on after move from root: the line's second move when the line starts with
+// move and the reply is legal, else the table's reply, else the reply a one-ply look finds best
+// for the opponent; 0 when the opponent has no legal reply (or move is not legal).
+Move ponderReplyAfter(const Position& root, Move move, const Move* line);
+
+// A score the table could keep only as a bound at its limit: above it 1, below it -1, else 0. A
+// search reports such a score where the truth is a mate too long for the table's scores.
+int atTableLimit(int score);
+
 // Drops what the last searches left for the next one: their line (best move and expected reply)
 // and the ponder result. For a position that was replaced or taken back rather than played on,
 // where they would be answers to another position.

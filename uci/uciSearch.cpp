@@ -13,7 +13,6 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
-#include "eval/evaluate.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/settings.h"
@@ -283,10 +282,11 @@ void waitForStop() {
 // shown, else as the last exact score, as the bound on its side, never as centipawns that no
 // position is worth.
 std::string scoreText(int score, int bound) {
-    if (score >= MAX_STORED_VALUE && score <= MATE_THRESHOLD) {
+    const int limit = atTableLimit(score);
+    if (limit > 0) {
         score = go.knownMate > 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
         bound = 1;
-    } else if (score <= -MAX_STORED_VALUE && score >= -MATE_THRESHOLD) {
+    } else if (limit < 0) {
         score = go.knownMate < 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
         bound = -1;
     }
@@ -354,8 +354,7 @@ void sendInfoLine(const InfoLine& info, long long ms) {
     }
     const int mate = info.score > MATE_THRESHOLD || info.score < -MATE_THRESHOLD;
     if (mate && info.bound == 0) go.knownMate = info.score;
-    if (!mate && info.bound == 0 && info.lineNumber == 1 && info.score < MAX_STORED_VALUE &&
-        info.score > -MAX_STORED_VALUE) {
+    if (!mate && info.bound == 0 && info.lineNumber == 1 && atTableLimit(info.score) == 0) {
         go.lastExact = info.score;
         go.hasLastExact = 1;
     }
@@ -422,31 +421,6 @@ void sendFinalLines(const SearchResult& result) {
                          ms);
 }
 
-// The reply to ponder on after the move played: the shown line's, else the table's, else the
-// reply a one-ply look finds best; 0 when the opponent has no legal reply.
-Move ponderReply(Move move) {
-    Position after = currentPosition;
-    if (!makeLegalMove(after, move)) return 0;
-    if (go.shownLine[0] == move && isLegalMove(after, go.shownLine[1])) return go.shownLine[1];
-    Move line[PV_LENGTH] = {move};
-    if (extendFromTable(currentPosition, line, 2) == 2) return line[1];
-    MoveList list;
-    generateMoves(after, list);
-    Move best = 0;
-    int bestScore = 0;
-    for (int i = 0; i < list.count; ++i) {
-        Position reply = after;
-        if (!makeMove(reply, list.entries[i].move)) continue;
-        // The evaluation is the engine's side's, to move again: the reply that leaves it least
-        const int score = evaluate(reply);
-        if (best == 0 || score < bestScore) {
-            best = list.entries[i].move;
-            bestScore = score;
-        }
-    }
-    return best;
-}
-
 void noPonderReply(const Position&, Move) {}
 
 // The root moves are numbered across the iteration's lines: those of line k come after the k - 1
@@ -471,7 +445,9 @@ void sayBestMove(Move move, const SearchResult& result) {
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
     std::string line = "bestmove " + moveCoordinates(move);
-    const Move reply = move != 0 && !result.fromBook ? ponderReply(move) : 0;
+    // The reply of the line shown, else the table's, else a one-ply look's
+    const Move reply =
+        move != 0 && !result.fromBook ? ponderReplyAfter(currentPosition, move, go.shownLine) : 0;
     if (reply != 0) line += " ponder " + moveCoordinates(reply);
     sendLine(line);
 #ifdef FALCONTE_TABLE_STATS

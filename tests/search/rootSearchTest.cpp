@@ -277,6 +277,36 @@ TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
     EXPECT_EQ(probeBestMove(line.key), mainThread().pvTable[0][1]);
 }
 
+// The reply to ponder on: the line's when it starts with the move played and its reply is legal,
+// else the table's, else the reply a one-ply look finds best; none where the opponent has none.
+TEST_F(RootSearch, PonderReplyFromTheLineTheTableOrAOnePlyLook) {
+    const Position position = positionFrom(START_FIELDS);
+    setGamePhase(position);
+    const Move e4 = generatedMove(position, "e2e4");
+    Position afterE4 = position;
+    ASSERT_EQ(makeMove(afterE4, e4), 1);
+    const Move c5 = generatedMove(afterE4, "c7c5");
+    const Move e5 = generatedMove(afterE4, "e7e5");
+    const Move line[PV_LENGTH] = {e4, c5};
+    EXPECT_EQ(ponderReplyAfter(position, e4, line), c5);
+    // Not the line's move, or its reply illegal: the table's reply
+    storeEntry(searchKey(afterE4), 0, -1, 1, 10, e5, 0);
+    const Move otherLine[PV_LENGTH] = {generatedMove(position, "d2d4"), c5};
+    EXPECT_EQ(ponderReplyAfter(position, e4, otherLine), e5);
+    const Move illegalReply[PV_LENGTH] = {e4, generatedMove(position, "d2d4")};
+    EXPECT_EQ(ponderReplyAfter(position, e4, illegalReply), e5);
+    // Neither: the reply that leaves the mover's evaluation lowest, the queen taken here
+    resetSearchState();
+    const Position hanging = positionFrom("4k3/8/8/3q4/8/8/3Q4/4K3 w - -");
+    setGamePhase(hanging);
+    const Move none[PV_LENGTH] = {};
+    EXPECT_EQ(ponderReplyAfter(hanging, generatedMove(hanging, "d2d4"), none),
+              generatedMove(positionFrom("4k3/8/8/3q4/3Q4/8/8/4K3 b - -"), "d5d4"));
+    // A mating move leaves no reply
+    const Position mating = positionFrom("6k1/5ppp/8/8/8/8/8/R5K1 w - -");
+    EXPECT_EQ(ponderReplyAfter(mating, generatedMove(mating, "a1a8"), none), 0u);
+}
+
 // A move the table holds for a position is another position's when the kept key bits collide (or
 // a thread wrote it): it only orders the moves, and the one played is always a legal move.
 TEST_F(RootSearch, ForeignMoveInTheTableIsNeverPlayed) {
