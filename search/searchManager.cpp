@@ -92,8 +92,9 @@ int SearchManager::frontEndStop(int firstIteration) {
     const int spent =
         report.nodes >= request.nodes ||
         (main.nodeBudget != nullptr && main.nodeBudget->exhausted.load(std::memory_order_relaxed));
-    // A level's first iteration completes with all its lines, which it chooses among
-    const int mayStop = level.nodes > 0 ? main.iterationDepth > main.startIteration
+    // A level's search ends at its node limit only once an iteration has completed all its
+    // lines, which it chooses among
+    const int mayStop = level.nodes > 0 ? report.linesDepth > 0
                                         : main.iterationDepth > 1 || main.pvTable[0][0] != 0;
     if (request.nodes > 0 && spent && mayStop) stop = 1;
     return stop;

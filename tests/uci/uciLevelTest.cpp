@@ -71,11 +71,18 @@ TEST_P(UciLevel, AnswersEveryGoWithALegalMoveInTime) {
         std::vector<std::string> seen;
         ASSERT_TRUE(program.waitFor("bestmove", ANSWER_SECONDS, &line, &seen)) << moves;
         std::string last;  // the last line with the search's nodes and time; a book move has none
-        for (const std::string& info : seen)
-            if (info.rfind("info depth ", 0) == 0 && !fieldAfter(info, "nodes").empty())
-                last = info;
+        long long firstIteration = 0;  // the nodes of the first iteration's lines, all of them
+        for (const std::string& info : seen) {
+            if (info.rfind("info depth ", 0) != 0 || fieldAfter(info, "nodes").empty()) continue;
+            last = info;
+            if (fieldAfter(info, "depth") == "1" && !fieldAfter(info, "multipv").empty())
+                firstIteration = std::stoll(fieldAfter(info, "nodes"));
+        }
         if (!last.empty()) {
-            EXPECT_LE(std::stoll(fieldAfter(last, "nodes")), nodeLimit + 2 * 600) << last;
+            // The first iteration completes whatever the limit: the level chooses among its lines
+            EXPECT_LE(std::stoll(fieldAfter(last, "nodes")),
+                      std::max<long long>(nodeLimit, firstIteration) + 2 * 600)
+                << last;
             const long long budget = toldBudget(seen);
             ASSERT_GT(budget, 0) << moves;
             EXPECT_LE(std::stoll(fieldAfter(last, "time")), budget) << last;
