@@ -4,6 +4,7 @@
 
 #include "board/makeMove.h"
 #include "game/gameControl.h"
+#include "game/settings.h"
 #include "search/rootSearch.h"
 
 void playIntoGame(Move move) {
@@ -17,11 +18,12 @@ std::span<const HashKey> historyUpTo(int ply) {
     return std::span<const HashKey>(keyHistory.data(), std::size_t(ply) + 1);
 }
 
-SearchRequest gameSearchRequest() {
+SearchRequest gameSearchRequest(int analysis) {
     SearchRequest request;
     request.root = currentPosition;
     request.ply = gamePly;
     request.history = historyUpTo(gamePly);
+    request.levelElo = analysis ? 0 : gameLevelElo();
     return request;
 }
 

@@ -18,9 +18,10 @@ void recordMove(Move move);
 // The repetition history a search of the game needs: the entries up to ply, that ply's included.
 std::span<const HashKey> historyUpTo(int ply);
 
-// A search of the current position as the game stands (its root, history and ply); the front end
-// adds the rest.
-SearchRequest gameSearchRequest();
+// A search of the current position as the game stands (its root, history and ply) at the level
+// the game is played at, or at full strength for an analysis (a level weakens the play, never
+// what a user asks to be shown); the front end adds the rest.
+SearchRequest gameSearchRequest(int analysis);
 
 // Takes back n plies (1 for "undo", 2 for "remove") by replaying the game from startPosition.
 // Refused, changing nothing, when fewer than n plies were played since the start position.

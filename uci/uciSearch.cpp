@@ -15,7 +15,6 @@
 #include "board/moveText.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
-#include "game/settings.h"
 #include "search/hashTables.h"
 #include "search/rootSearch.h"
 #include "search/searchThreads.h"
@@ -467,7 +466,7 @@ void sayBestMove(Move move, const SearchResult& result) {
 SearchResult search(int playsGameMove) {
     const GoRequest& r = go.request;
     const UciOptions& options = go.session->options;
-    SearchRequest request = gameSearchRequest();
+    SearchRequest request = gameSearchRequest(options.analyseMode);
     // A game move in analysis mode switches the books off for the game; the three misses that
     // end them count only searches that could have played from them.
     if (playsGameMove && options.analyseMode) bookEnabled = 0;
@@ -488,8 +487,6 @@ SearchResult search(int playsGameMove) {
     request.mate = int(r.mate);
     request.postThinking = 1;
     request.frontEnd = &uciFrontEnd;
-    // A level plays; the GUI's analysis is at full strength.
-    request.levelElo = options.analyseMode ? 0 : gameLevelElo();
     // Analysis goes on to the shortest mate it can prove, until "stop" or the mate asked for; a
     // game move, and a search to a depth (which searches as the probe's and the benchmark's
     // fixed-depth search does), keep the rule that a mate found ends the deepening.

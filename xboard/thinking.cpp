@@ -9,7 +9,6 @@
 #include "eval/evaluate.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
-#include "game/settings.h"
 #include "system/clock.h"
 #include "system/inputPolling.h"
 #include "xboard/xboardState.h"
@@ -42,14 +41,13 @@ void reportPonderReply(const Position& position, Move reply) {
 }  // namespace
 
 SearchRequest xboardSearchRequest(int budget) {
-    SearchRequest request = gameSearchRequest();
+    SearchRequest request = gameSearchRequest(analyseMode);
     request.clock = engineClock();
     request.budget = budget;
     request.analyse = analyseMode;
     request.useBook = bookEnabled;
     request.postThinking = postThinking;
     request.frontEnd = &xboardFrontEnd;
-    request.levelElo = analyseMode ? 0 : gameLevelElo();  // analysis is at full strength
     return request;
 }
 
