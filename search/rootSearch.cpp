@@ -324,9 +324,15 @@ int SearchManager::searchLines(const Position& position, int lines, int linesBef
     return complete;
 }
 
+// A line's ordering is the thread's, kept aside
+static_assert(sizeof(SearchManager::LineOrdering::history) == sizeof(SearchThread::historyTable));
+static_assert(sizeof(SearchManager::LineOrdering::killers) == sizeof(SearchThread::killerMoves));
+
 void SearchManager::swapOrdering(LineOrdering& ordering) {
     std::swap_ranges(std::begin(ordering.history), std::end(ordering.history), main.historyTable);
-    std::swap_ranges(&ordering.killers[0][0], &ordering.killers[0][0] + 6, &main.killerMoves[0][0]);
+    Move* killers = &ordering.killers[0][0];
+    std::swap_ranges(killers, killers + sizeof ordering.killers / sizeof(Move),
+                     &main.killerMoves[0][0]);
 }
 
 // A deep first iteration that gave way before any root move was known: one shallow iteration,

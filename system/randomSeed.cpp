@@ -25,9 +25,10 @@ uint64_t entropy() {
     return (uint64_t(device()) << 32) ^ uint64_t(device());
 }
 
-}  // namespace
-
+// The seed as the generator's restart reads it: negative, its value within the generator's range.
 int32_t seedFrom(uint64_t mix) { return -int32_t(1 + scrambled(mix) % SEED_RANGE); }
+
+}  // namespace
 
 void seedFromClock() {
     // The nanoseconds of two clocks and the calendar second as well as the entropy: where the

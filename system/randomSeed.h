@@ -10,7 +10,3 @@ extern int32_t randomSeed;  // the draws carry it on; zero or negative restarts 
 // second, or the same millisecond, draw different ones. Tests that need repeatable draws set
 // randomSeed to a negative value of their own instead.
 void seedFromClock();
-
-// The seed as the generator's restart reads it: the negated value of a 64-bit mix brought into
-// 1..2147483646, the generator's range.
-int32_t seedFrom(uint64_t mix);

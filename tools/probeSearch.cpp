@@ -24,13 +24,14 @@ std::string lineText(Position position, const Move* line) {
 }
 
 std::string searchCommand(std::istringstream& args) {
+    const char* const usage = "usage: search depth <1..64> [multipv <1..64>]";
     std::string word;
     int depth = 0;
     int multiPv = 1;
     if (!(args >> word) || word != "depth" || !(args >> depth) || depth < 1 || depth > 64)
-        return probeError("usage: search depth <1..64> [multipv <1..64>]");
+        return probeError(usage);
     if (args >> word && (word != "multipv" || !(args >> multiPv) || multiPv < 1 || multiPv > 64))
-        return probeError("usage: search depth <1..64> [multipv <1..64>]");
+        return probeError(usage);
     const FixedDepthResult found = searchToDepth(probePosition, depth, multiPv);
     std::string json = "{\"move\":\"" + moveCoordinates(found.move) + "\"";
     json += ",\"score\":" + std::to_string(found.score);

@@ -349,7 +349,7 @@ void sendInfoLine(const InfoLine& info, long long ms) {
     ++go.linesSent;
     if (info.lineNumber == 1) {
         std::copy(line, line + PV_LENGTH, go.shownLine);
-        go.shownBound = text.find("bound ") != std::string::npos;
+        go.shownBound = info.bound != 0 || atTableLimit(info.score) != 0;
     }
     const int mate = info.score > MATE_THRESHOLD || info.score < -MATE_THRESHOLD;
     if (mate && info.bound == 0) go.knownMate = info.score;
@@ -396,7 +396,7 @@ void sendFinalLines(const SearchResult& result) {
         if (result.lines[i].moves[0] == move) completed = &result.lines[i];
     const bool lastReported =
         go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth;
-    if (lastReported && go.lastBest.bound == 0) {
+    if (lastReported && (go.lastBest.bound == 0 || completed == nullptr)) {
         sendInfoLine(
             {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
             ms);
@@ -404,10 +404,6 @@ void sendFinalLines(const SearchResult& result) {
         sendInfoLine({result.linesDepth, result.selDepth, result.nodes, 1, completed->score, 0,
                       completed->moves},
                      ms);
-    } else if (lastReported) {
-        sendInfoLine(
-            {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
-            ms);
     } else {
         sendInfoLine({result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv},
                      ms);

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string>
 
-#include "board/makeMove.h"
 #include "tests/search/searchTestSupport.h"
 
 namespace {
@@ -43,13 +42,10 @@ protected:
     // A fresh single-line search of the root moves besides the first lines' moves.
     SearchResult searchOthers(const Position& position, int depth, const PvLine* lines, int count) {
         SetUp();
-        MoveList list;
-        generateMoves(position, list);
-        for (int i = 0; i < list.count; ++i) {
-            const Move move = list.entries[i].move;
+        for (const Move move : legalMoves(position)) {
             bool taken = false;
             for (int j = 0; j < count; ++j) taken = taken || lines[j].moves[0] == move;
-            if (!taken && isLegalMove(position, move)) request.searchMoves.push_back(move);
+            if (!taken) request.searchMoves.push_back(move);
         }
         searchFresh(position, depth);
         return result;

@@ -120,17 +120,22 @@ const VariedCase variedCases[] = {
     {"Elo1800ByClock", 1800, "position startpos", "go wtime 60000 btime 60000 winc 500 binc 500"},
 };
 
-class UciLevelUnderAClock : public testing::TestWithParam<VariedCase> {};
-
-TEST_P(UciLevelUnderAClock, ChoosesAmongAllItsLines) {
-    const VariedCase& c = GetParam();
-    UciProcess program;
+// The program after its handshake, playing at the level with its books silent.
+void startAtLevel(UciProcess& program, int elo) {
     ASSERT_TRUE(program.started());
     program.send("uci");
     ASSERT_TRUE(program.waitFor("uciok", ANSWER_SECONDS));
     program.send("setoption name OwnBook value false");
     program.send("setoption name UCI_LimitStrength value true");
-    program.send("setoption name UCI_Elo value " + std::to_string(c.elo));
+    program.send("setoption name UCI_Elo value " + std::to_string(elo));
+}
+
+class UciLevelUnderAClock : public testing::TestWithParam<VariedCase> {};
+
+TEST_P(UciLevelUnderAClock, ChoosesAmongAllItsLines) {
+    const VariedCase& c = GetParam();
+    UciProcess program;
+    ASSERT_NO_FATAL_FAILURE(startAtLevel(program, c.elo));
     const int lines = playingLevel(c.elo).lines;
     std::set<std::string> chosen;
     for (int attempt = 0; attempt < 20; ++attempt) {
@@ -165,12 +170,7 @@ TEST(UciLevelSeed, ProgramsStartedTogetherChooseDifferently) {
     std::string answers[2];
     int index = 0;
     for (UciProcess* program : {&first, &second}) {
-        ASSERT_TRUE(program->started());
-        program->send("uci");
-        ASSERT_TRUE(program->waitFor("uciok", ANSWER_SECONDS));
-        program->send("setoption name OwnBook value false");
-        program->send("setoption name UCI_LimitStrength value true");
-        program->send("setoption name UCI_Elo value 1000");
+        ASSERT_NO_FATAL_FAILURE(startAtLevel(*program, 1000));
         for (int search = 0; search < 10; ++search) {
             program->send("position startpos");
             program->send("go movetime 300");
