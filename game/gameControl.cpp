@@ -1,6 +1,6 @@
 #include "game/gameControl.h"
 
-#include "search/rootSearch.h"
+#include "game/gameRecord.h"
 
 namespace {
 
@@ -41,5 +41,5 @@ void resetGameControl() {
     bookMisses = defaults.bookMisses;
     gamePly = 1;
     startPly = 1;
-    forgetLastSearch();
+    gameSearch.forgetLastSearch();
 }

@@ -5,7 +5,6 @@
 #include "board/makeMove.h"
 #include "game/gameControl.h"
 #include "game/settings.h"
-#include "search/rootSearch.h"
 
 void playIntoGame(Move move) {
     makeMove(currentPosition, move);
@@ -17,6 +16,8 @@ std::span<const HashKey> historyUpTo(int ply) {
     ensureGameRecord(ply);
     return std::span<const HashKey>(keyHistory.data(), std::size_t(ply) + 1);
 }
+
+SearchManager gameSearch;
 
 SearchRequest gameSearchRequest(int analysis) {
     SearchRequest request;
@@ -45,7 +46,7 @@ void undoMoves(int n) {
         opponentSide = WHITE;
 
     currentPosition = startPosition;
-    forgetLastSearch();
+    gameSearch.forgetLastSearch();
 
     // Replay. Every recorded move was made from this very start, but a ply whose move was refused
     // left its entry unwritten; the replay stops before any entry that is not a legal move here.
@@ -65,5 +66,5 @@ void startGameRecord(const Position& position, int firstPly, int keepEarlier) {
     ensureGameRecord(gamePly + 1);
     if (!keepEarlier) std::fill(keyHistory.begin(), keyHistory.begin() + gamePly, HashKey{0, 0});
     keyHistory[gamePly] = position.key;
-    forgetLastSearch();
+    gameSearch.forgetLastSearch();
 }

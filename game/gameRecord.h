@@ -5,7 +5,13 @@
 #include <span>
 
 #include "board/position.h"
+#include "search/searchManager.h"
 #include "search/searchRequest.h"
+
+// The game's searches, one after another: what one leaves for the next (the line it found, a
+// finished ponder search) belongs to the game and is forgotten with its position. Each front end
+// searches the game's position through it.
+extern SearchManager gameSearch;
 
 // Plays a legal move of the current position into the game: the position after it becomes the
 // current one, the record takes the move as the move of ply gamePly, and gamePly advances.

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "board/geometry.h"
 #include "board/notation.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
+#include "search/searchManager.h"
 #include "system/clock.h"
 
 namespace {
@@ -61,14 +62,15 @@ void printPositionNodes(int index, int64_t nodes) {
 FixedDepthResult searchToDepth(const Position& position, int depth, int multiPv) {
     // Nothing of an earlier search may leak into this one: the same position gives the same
     // nodes.
-    resetSearchState();
+    const std::unique_ptr<SearchManager> manager = std::make_unique<SearchManager>();
+    resetSearchState(*manager);
     const HashKey history[1] = {position.key};
     SearchRequest request;
     request.root = position;
     request.history = history;
     request.depth = depth;
     request.multiPv = multiPv;
-    const SearchResult found = rootSearch(request);
+    const SearchResult found = manager->search(request);
     FixedDepthResult result;
     result.move = found.move;
     result.score = found.score;

@@ -20,7 +20,7 @@ struct FixedDepthResult {
     PvLine lines[MAX_MULTI_PV];
 };
 
-// rootSearch from a fresh search state (resetSearchState), with the book off, no time limit,
+// A search by a manager of its own from a fresh search state, with the book off, no time limit,
 // nothing polled, at most depth iterations and multiPv root lines.
 FixedDepthResult searchToDepth(const Position& position, int depth, int multiPv = 1);
 

@@ -1,7 +1,6 @@
 #include "search/rootSearch.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "board/hashKeys.h"
 #include "board/makeMove.h"
@@ -76,10 +75,9 @@ int isMateScore(int score) { return score > MATE_THRESHOLD || score < -MATE_THRE
 
 }  // namespace
 
-SearchResult rootSearch(const SearchRequest& request) { return searchManager().search(request); }
-
 SearchResult SearchManager::search(const SearchRequest& asked) {
     setUp(asked);
+    request.frontEnd->budgetSet(budget);
     Position position = request.root;
     if (request.ponder && !takeExpectedReply(position)) {
         SearchResult none = finish();
@@ -105,6 +103,16 @@ SearchResult SearchManager::search(const SearchRequest& asked) {
 // (deeper where the root continues the last search's line), the counters and the table's age.
 void SearchManager::setUp(const SearchRequest& asked) {
     request = asked;
+    if (request.frontEnd == nullptr) request.frontEnd = &silent;
+    // Until its move is played a search that waits for it has no time limit
+    heldClock = request.clock;
+    if (request.pondersUntilPlayed) {
+        request.clock.timeLeft = UNLIMITED_CLOCK;
+        request.clock.increment = 0;
+        request.clock.movesToGo = 0;
+        request.clock.moveTime = -1;
+    }
+    takeClock(request.clock);
     limitToLevel();
     report = SearchResult();
     report.root = request.root;
@@ -171,28 +179,24 @@ int SearchManager::playFromBook(const Position& position) {
 SearchManager::Reuse SearchManager::reuseFinishedPonder(const Position& position) {
     Reuse reuse = Reuse::NONE;
     if (ponderDone) {
-        const int ponderBudget = request.budget << ponderExtension;
+        const int ponderBudget = budget << ponderExtension;
         // The answer found while pondering is played only when this position allows it.
         const Move answer = main.pvTable[0][0];
         const bool expectedPlayed =
             position.lastMove == ponderMove && answer != 0 && isLegalMove(position, answer);
         // A level's ponder search ran to its own limit: its answer is the level's whole answer
         if (ponderElapsed >= ponderBudget || level.nodes > 0) {
-            if (expectedPlayed) {
-                std::fflush(stdout);
-                return Reuse::PLAY;
-            }
+            if (expectedPlayed) return Reuse::PLAY;
         } else if (expectedPlayed) {
             main.startIteration = std::max(lastDepth - 1, 1);
             --searchAge;  // the ponder search's entries count as current
-            std::fflush(stdout);
             allottedTime = ponderBudget - ponderElapsed;
             reuse = Reuse::CONTINUE;
         }
     }
     if (reuse == Reuse::NONE) {
         main.pvTable[0][0] = 0;
-        allottedTime = request.budget;
+        allottedTime = budget;
     }
     ponderDone = 0;
     ponderElapsed = 0;
@@ -397,6 +401,13 @@ void SearchManager::reportLines(int depth, int score) {
 
 SearchResult SearchManager::finish() {
     const SearchThread& t = main;
+    // A ponder search is done once it returns, also one that found no reply to expect, so that
+    // it is not started again at once; the engine's next search, of its own move, has then used
+    // its result or not.
+    if (request.ponder)
+        ponderDone = 1;
+    else if (!request.analyse)
+        ponderDone = 0;
     report.move = t.pvTable[0][0];
     report.ponder = report.move != 0 ? t.pvTable[0][1] : 0;
     copyLine(report.pv, t.pvTable[0]);
@@ -480,36 +491,20 @@ int atTableLimit(int score) {
     return 0;
 }
 
-void forgetLastSearch() {
-    SearchManager& manager = searchManager();
-    std::fill(manager.main.pvTable[0], manager.main.pvTable[0] + PV_LENGTH, Move(0));
-    manager.ponderDone = 0;
-    manager.ponderMove = 0;
-    manager.ponderElapsed = 0;
+void SearchManager::forgetLastSearch() {
+    std::fill(main.pvTable[0], main.pvTable[0] + PV_LENGTH, Move(0));
+    ponderDone = 0;
+    ponderMove = 0;
+    ponderElapsed = 0;
 }
 
-Move expectedReply() { return mainThread().pvTable[0][1]; }
-
-PonderOutcome lastPonderSearch() {
-    const SearchManager& manager = searchManager();
-    return {manager.ponderDone, manager.ponderMove};
-}
-
-void setPonderDone(int done) { searchManager().ponderDone = done; }
-
-void resetSearchState() {
+void resetSearchState(SearchManager& manager) {
     clearHashTables();
     searchAge = 0;
-    searchManager().backToStartUp();
+    manager.backToStartUp();
     resetHelpers();
 }
 
-void searchUnderClock(const SearchClock& clock, int budget) {
-    searchManager().startClock(clock, budget);
-}
-
-int64_t searchedNodes() { return searchManager().nodes(); }
-
-int64_t searchedNodesOf(int thread) {
-    return thread == 0 ? mainThread().nodeCount : helperNodesOf(thread);
+int64_t SearchManager::nodesOf(int thread) const {
+    return thread == 0 ? main.nodeCount : helperNodesOf(thread);
 }

@@ -22,43 +22,69 @@ constexpr int FALLING_SCORE_MARGIN = 30;
 constexpr int FALLING_TIME_DIVISOR = 4;
 constexpr int MAX_PONDER_EXTENSIONS = 2;
 
-SearchManager manager;
-
-int watchLimits(SearchThread& thread) { return manager.checkLimits(thread); }
-void watchFirstMove(SearchThread& thread, int score) { manager.firstMoveScored(thread, score); }
-void watchRootScore(SearchThread& thread, int score, int bound) {
-    manager.reportRoot(thread, score, bound);
-}
-void watchRootMove(SearchThread& thread, Move move, int number) {
-    manager.announceRootMove(thread, move, number);
-}
-
-const RootObserver managerObserver = {watchLimits, watchFirstMove, watchRootScore, watchRootMove};
-
 }  // namespace
 
-SearchManager::SearchManager() { main.observer = &managerObserver; }
+SearchManager::SearchManager() { main.observer = this; }
 
-SearchManager& searchManager() { return manager; }
+// The clock as this search's rules read it, and its budget. A ponder search has no time limit of
+// its own: its budget of one hundredth makes every fall of its first move a request for more time
+// (ponderExtension), which the move's search grants once the reply is played. A move time is the
+// budget and, as a sixth of the clock, also its ceiling, so the search never extends it; its
+// deadline covers a first iteration that runs long.
+void SearchManager::takeClock(const SearchClock& clock) {
+    request.clock = clock;
+    hasDeadline = deadlineReached = 0;
+    if (request.ponder) {
+        budget = 1;
+    } else if (request.analyse) {
+        budget = UNLIMITED_BUDGET;
+    } else if (clock.moveTime >= 0) {
+        budget = int(clock.moveTime / 10);
+        request.clock.timeLeft = float(budget) * 6.0f;
+        request.clock.increment = 0;
+        request.clock.movesToGo = 0;
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock.moveTime);
+        hasDeadline = 1;
+    } else {
+        budget = clock.timeLeft >= UNLIMITED_CLOCK ? UNLIMITED_BUDGET : timeBudget(clock);
+    }
+}
 
-void SearchManager::setBudget() {
+// The limits of the time allotted, from now: the ceiling up to which a falling search may double
+// it, a short clock looked at more often, the time after which even a deep first iteration gives
+// way.
+void SearchManager::setTimeLimits() {
     const SearchClock& clock = request.clock;
-    maxTime = int(
-        std::min(float(request.budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
+    maxTime =
+        int(std::min(float(budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
     if (!request.analyse) {
         if (maxTime < allottedTime) allottedTime = maxTime;
-        if (clock.timeLeft < SHORT_CLOCK) {
-            main.startIteration = 1;
-            main.checkInterval = shortClockInterval();
-        }
+        if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = shortClockInterval();
     }
     // However long the first iteration would take
     emergencyTime = request.analyse || request.ponder
                         ? 0
                         : std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    searchStart = readClock();
+    searchStart = ::readClock();
+}
+
+void SearchManager::setBudget() {
+    setTimeLimits();
+    // A short clock starts from the first iteration: a deeper one might not complete in time
+    if (!request.analyse && request.clock.timeLeft < SHORT_CLOCK) main.startIteration = 1;
     report.start = searchStart;
     lastDepth = 1;
+}
+
+// The move a search pondersUntilPlayed searched after was played: from now on the search runs
+// under the clock, with the limits a fresh search of the engine's own move would get from it.
+void SearchManager::movePlayed() {
+    if (!request.pondersUntilPlayed) return;
+    request.pondersUntilPlayed = 0;
+    if (heldClock.moveTime < 0 && heldClock.timeLeft >= UNLIMITED_CLOCK) return;
+    takeClock(heldClock);
+    allottedTime = budget;
+    setTimeLimits();
 }
 
 // A short clock is looked at more often; a level, which answers in moments whatever the clock,
@@ -83,12 +109,16 @@ void SearchManager::fillProgress() {
     report.lineIndex = t.excludedRootMoveCount;
 }
 
-// The front end's poll, and the node limit, which like the front end's stop waits for a root
-// move to be known.
+// The front end's poll, the move time and the node limit, which like the front end's stop wait
+// for a root move to be known.
 int SearchManager::frontEndStop(int firstIteration) {
     fillProgress();
-    int stop = firstIteration ? request.frontEnd->stopRequestedInFirstIteration(report)
-                              : request.frontEnd->stopRequested(report);
+    const int polled = firstIteration ? request.frontEnd->pollInFirstIteration(report)
+                                      : request.frontEnd->poll(report);
+    if (polled & POLL_MOVE_PLAYED) movePlayed();
+    int stop = polled & POLL_STOP;
+    if (hasDeadline && std::chrono::steady_clock::now() >= deadline) deadlineReached = 1;
+    if (deadlineReached && (report.depth > 1 || report.move != 0)) stop = 1;
     const int spent =
         report.nodes >= request.nodes ||
         (main.nodeBudget != nullptr && main.nodeBudget->exhausted.load(std::memory_order_relaxed));
@@ -106,7 +136,7 @@ int SearchManager::provesAskedMate(int score) const {
            MATE_SCORE - score <= 2 * int64_t(request.mate) - 1;
 }
 
-int SearchManager::checkLimits(SearchThread& t) {
+int SearchManager::limitReached(SearchThread& t) {
     int32_t elapsed = clockElapsed(searchStart, readClock());
     // The first iteration of a search completes, except while pondering; deliberately, a deep
     // first iteration (one that reuses an earlier search) not past the emergency time. The front
@@ -123,7 +153,7 @@ int SearchManager::checkLimits(SearchThread& t) {
 }
 
 // The root's first move came back worse: more time while it is still affordable.
-void SearchManager::firstMoveScored(SearchThread& t, int score) {
+void SearchManager::firstRootMoveScore(SearchThread& t, int score) {
     if (allottedTime >= maxTime || score > t.prevScore - FALLING_SCORE_MARGIN) return;
     int32_t elapsed = clockElapsed(searchStart, readClock());
     if (elapsed < allottedTime / FALLING_TIME_DIVISOR) return;
@@ -133,7 +163,7 @@ void SearchManager::firstMoveScored(SearchThread& t, int score) {
         ++ponderExtension;
 }
 
-void SearchManager::reportRoot(SearchThread& t, int score, int bound) {
+void SearchManager::rootScore(SearchThread& t, int score, int bound) {
     if (!request.postThinking) return;
     fillProgress();
     report.depth = t.iterationDepth;
@@ -143,18 +173,7 @@ void SearchManager::reportRoot(SearchThread& t, int score, int bound) {
     request.frontEnd->thinking(report);
 }
 
-void SearchManager::announceRootMove(SearchThread& t, Move move, int number) {
+void SearchManager::rootMoveStart(SearchThread& t, Move move, int number) {
     report.depth = t.iterationDepth;
     request.frontEnd->rootMove(report, move, number);
-}
-
-void SearchManager::startClock(const SearchClock& clock, int budget) {
-    // The limits a fresh search of the engine's own move gets, counted from now.
-    allottedTime = budget;
-    maxTime =
-        int(std::min(float(budget) * MAX_TIME_FACTOR, clock.timeLeft / MAX_TIME_CLOCK_DIVISOR));
-    if (maxTime < allottedTime) allottedTime = maxTime;
-    if (clock.timeLeft < SHORT_CLOCK) main.checkInterval = shortClockInterval();
-    emergencyTime = std::max(int(clock.timeLeft / EMERGENCY_CLOCK_DIVISOR), 1);
-    searchStart = readClock();
 }

@@ -1,8 +1,12 @@
-// The one that manages a search: what only the main thread decides (the time budget, ponder,
-// the iterations, the MultiPV lines, the fall-back iteration) and the worker it drives. Front
-// ends go through search/rootSearch.h; the search's tests and diagnostics look in here.
+// The one that manages a search: what only the main thread decides (the time budget and every
+// deadline, ponder, the iterations, the MultiPV lines, the fall-back iteration) and the worker it
+// drives. Whoever starts searches owns one, and keeps it while its searches follow one another:
+// what a search leaves for the next one (the line it found, a finished ponder search) lives here.
+// The game core owns the game's (game/gameRecord.h); the benchmark, the probe and the tests their
+// own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -11,13 +15,39 @@
 #include "search/searchRequest.h"
 #include "search/searchThread.h"
 
-class SearchManager {
+// What the last ponder search left: done while its result waits for the engine's next move, and
+// the reply it expected (0 when it found none to expect).
+struct PonderOutcome {
+    int done;
+    Move reply;
+};
+
+class SearchManager final : public RootObserver {
 public:
     SearchManager();
     SearchManager(const SearchManager&) = delete;
     SearchManager& operator=(const SearchManager&) = delete;
 
+    // The search the request asks for. Its result's move is 0 when there is none: no legal move,
+    // or a ponder search without an expected reply.
     SearchResult search(const SearchRequest& request);
+
+    // Drops what the last searches left for the next one: their line (best move and expected
+    // reply) and the ponder result. For a position that was replaced or taken back rather than
+    // played on, where they would be answers to another position.
+    void forgetLastSearch();
+    // The reply the last search expected the opponent to play, or 0 (none, or forgotten).
+    Move expectedReply() const { return main.pvTable[0][1]; }
+    // Done from the end of a ponder search (also one that found no reply to expect, so that it
+    // is not started again at once) to the end of the engine's next search, which used its
+    // result or not.
+    PonderOutcome lastPonderSearch() const { return {ponderDone, ponderMove}; }
+    // Back to the state of a search manager that has never searched (the worker too).
+    void backToStartUp();
+    // The nodes of the running or last search over every thread, and of one thread (0 the main
+    // thread, then the helpers).
+    int64_t nodes() const;
+    int64_t nodesOf(int thread) const;
 
     SearchThread main;  // the main thread's worker
 
@@ -26,13 +56,21 @@ public:
     // The record the front end is given, as far as the search has got.
     SearchResult report;
 
-    // Time, in hundredths of a second.
+    // Time, in hundredths of a second. The budget is the clock's rule for this search's move.
+    int budget = 0;
     int32_t searchStart = 0;  // clock reading when the root search began
     int allottedTime = 0;     // what this search may use; the root may double it
     int maxTime = 0;          // ceiling below which allottedTime may still be doubled
     // After this even a deep first iteration of the engine's own search gives way, so that one
     // move never eats the clock's reserve; 0 = none.
     int emergencyTime = 0;
+    // A move time is kept to the millisecond, as asked: once it has passed the search gives way
+    // as soon as a root move is known.
+    std::chrono::steady_clock::time_point deadline;
+    int hasDeadline = 0;
+    int deadlineReached = 0;
+    // The clock of a search that pondersUntilPlayed, for when the move is played.
+    SearchClock heldClock;
 
     // Ponder: the result of the last ponder search waits for the engine's move (ponderDone), the
     // reply it expected, how long it ran, and how often it asked for more time (0..2).
@@ -57,23 +95,21 @@ public:
     // The playing level of the running search (nodes 0: full strength).
     PlayingLevel level = {};
 
-    // Back to the state of a search manager that has never searched (the worker too).
-    void backToStartUp();
-    // Time limits as a fresh search of the engine's own move gets them for the budget, from now.
-    void startClock(const SearchClock& clock, int budget);
-    // The nodes of the running or last search over every thread.
-    int64_t nodes() const;
-
-    // What the main thread's worker tells it (its RootObserver).
-    int checkLimits(SearchThread& thread);
-    void firstMoveScored(SearchThread& thread, int score);
-    void reportRoot(SearchThread& thread, int score, int bound);
-    void announceRootMove(SearchThread& thread, Move move, int number);
+    // What the main thread's worker tells it.
+    int limitReached(SearchThread& thread) override;
+    void firstRootMoveScore(SearchThread& thread, int score) override;
+    void rootScore(SearchThread& thread, int score, int bound) override;
+    void rootMoveStart(SearchThread& thread, Move move, int number) override;
 
 private:
     enum class Reuse { NONE, CONTINUE, PLAY };
+    // The front end of a request that names none.
+    class SilentFrontEnd final : public FrontEnd {};
 
     void setUp(const SearchRequest& request);
+    void takeClock(const SearchClock& clock);
+    void setTimeLimits();
+    void movePlayed();
     int takeExpectedReply(Position& position);
     int playFromBook(const Position& position);
     Reuse reuseFinishedPonder(const Position& position);
@@ -88,12 +124,16 @@ private:
     void reportLines(int depth, int score);
     SearchResult finish();
 
+    SilentFrontEnd silent;
+
     int frontEndStop(int firstIteration);
     int shortClockInterval() const;
     void fillProgress();
     int provesAskedMate(int score) const;
 };
 
-SearchManager& searchManager();
-// The main thread's worker.
-inline SearchThread& mainThread() { return searchManager().main; }
+// Everything searches leave for the next one back to its start-up value: both hash tables, the
+// killers and the history counters, the last principal variation, the last scores and depth, a
+// finished ponder search, the iteration, limits and node counters. The next search of a position
+// then counts the same nodes as the first.
+void resetSearchState(SearchManager& manager);

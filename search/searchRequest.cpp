@@ -11,14 +11,7 @@ constexpr double WHOLE_INCREMENT_CLOCK = 6.0;  // increments the clock holds
 constexpr double HALF_INCREMENT_CLOCK = 3.0;
 constexpr float MAX_BUDGET_SHARE = 0.5f;
 
-void noThinking(const SearchResult&) {}
-void noPonderReply(const Position&, Move) {}
-int neverStop(const SearchResult&) { return 0; }
-void noRootMove(const SearchResult&, Move, int) {}
-
 }  // namespace
-
-const FrontEnd silentFrontEnd = {noThinking, noPonderReply, neverStop, neverStop, noRootMove};
 
 int timeBudget(const SearchClock& clock) {
     const float timeLeft = clock.timeLeft;

@@ -1,8 +1,10 @@
 // The seam between the search and the front ends that drive it (the xboard/console game control,
-// UCI, the benchmark): a front end fills one SearchRequest, rootSearch (search/rootSearch.h)
-// answers with one SearchResult, and meanwhile reports through the request's FrontEnd, which
-// receives the same record as it grows. Nothing else crosses: the search reads no front end's
-// state and a front end writes none of the search's.
+// UCI, the benchmark): a front end fills one SearchRequest, a SearchManager
+// (search/searchManager.h) answers with one SearchResult, and meanwhile reports through the
+// request's FrontEnd, which receives the same record as it grows. Nothing else crosses: the search
+// reads no front end's state and a front end writes none of the search's. The clock crosses as it
+// stands (time left, increment, moves to go, move time): the search alone turns it into a budget
+// and keeps every deadline.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 #include "board/position.h"
 #include "search/searchConstants.h"
 
-// The engine's clock as the search's time rules read it.
+// The engine's clock as the search's time rules read it. UNLIMITED_CLOCK left: no time limit.
 struct SearchClock {
     float timeLeft = UNLIMITED_CLOCK;  // hundredths of a second
     int movesToGo = 0;                 // moves before the next time control; 0 = the rest
@@ -20,9 +22,12 @@ struct SearchClock {
                             // increment is exact in it
     int ponderEnabled = 0;  // thinking on the opponent's time allowed: the clock spreads less
     int guiReserve = 0;     // an interface drives the game: the budget keeps a reserve
+    // Exactly this long for the move, in milliseconds, whatever the clock; -1 = not asked.
+    long long moveTime = -1;
 };
 
-// The budget of the engine's own move in hundredths of a second, from the clock.
+// The budget of the engine's own move in hundredths of a second, from its clock and increment
+// (the search's rule; a front end hands the clock over as it stands).
 int timeBudget(const SearchClock& clock);
 
 // One line of a search that reports several: a root move's score and the line it starts.
@@ -32,7 +37,7 @@ struct PvLine {
 };
 
 // What a search has found: the record a front end's callbacks receive while it runs (filled as
-// far as the search has got) and rootSearch returns at its end.
+// far as the search has got) and the search returns at its end.
 struct SearchResult {
     // The move to play (the line's first) and the reply the line expects; 0 when none.
     Move move = 0;
@@ -70,29 +75,42 @@ struct SearchResult {
     int interrupted = 0;
 };
 
-// How the search reports to its front end and learns that it must give way. Every member is set;
-// the search calls them from its own thread, between nodes, with its record as it stands.
-struct FrontEnd {
-    // A new best root move, a root move outside the window, or a completed iteration; called
-    // only when the request asks for thinking output.
-    void (*thinking)(const SearchResult& report);
-    // A ponder search starts on the reply it expects the opponent to play in position.
-    void (*ponderReply)(const Position& position, Move reply);
-    // Non-zero when the search must return at once (the front end has input waiting). The
-    // progress record holds the iteration, its selective depth, the nodes and the best root
-    // move known (0 while none).
-    int (*stopRequested)(const SearchResult& progress);
-    // Asked instead of stopRequested during the first iteration of a search outside pondering,
-    // which otherwise runs to its end so that there is a move to play. A front end that can
-    // answer input without stopping the search looks at it here too; one that returns non-zero
-    // must itself make sure that a move is known by then (progress.move not 0).
-    int (*stopRequestedInFirstIteration)(const SearchResult& progress);
-    // A root move is about to be searched, the number-th of its root call (from 1).
-    void (*rootMove)(const SearchResult& progress, Move move, int number);
+// What a front end's poll tells the search, as flags.
+enum FrontEndPoll {
+    POLL_GO_ON = 0,
+    POLL_STOP = 1,  // return at once (the front end has input waiting)
+    // The move a search pondersUntilPlayed searched after has been played: the clock runs now
+    POLL_MOVE_PLAYED = 2,
 };
 
-// The front end that reports nothing and never stops a search (tools, tests).
-extern const FrontEnd silentFrontEnd;
+// How the search reports to its front end and learns that it must give way. A front end derives
+// from it and keeps there whatever it needs for the search's length; the search calls it from its
+// own thread, between nodes, with its record as it stands. Each member does nothing by default.
+class FrontEnd {
+public:
+    // The time this search may use, once the search has set it from the clock (UNLIMITED_BUDGET
+    // for none), before anything else is reported.
+    virtual void budgetSet(int /*hundredths*/) {}
+    // A new best root move, a root move outside the window, or a completed iteration; called
+    // only when the request asks for thinking output.
+    virtual void thinking(const SearchResult& /*report*/) {}
+    // A ponder search starts on the reply it expects the opponent to play in position.
+    virtual void ponderReply(const Position& /*position*/, Move /*reply*/) {}
+    // POLL_STOP when the search must return at once, POLL_MOVE_PLAYED (also with POLL_STOP) once
+    // the expected move is played. The progress record holds the iteration, its selective depth,
+    // the nodes and the best root move known (0 while none).
+    virtual int poll(const SearchResult& /*progress*/) { return POLL_GO_ON; }
+    // Asked instead of poll during the first iteration of a search outside pondering, which
+    // otherwise runs to its end so that there is a move to play. A front end that can answer
+    // input without stopping the search looks at it here too; one that stops it must itself make
+    // sure that a move is known by then (progress.move not 0).
+    virtual int pollInFirstIteration(const SearchResult& /*progress*/) { return POLL_GO_ON; }
+    // A root move is about to be searched, the number-th of its root call (from 1).
+    virtual void rootMove(const SearchResult& /*progress*/, Move /*move*/, int /*number*/) {}
+
+protected:
+    ~FrontEnd() = default;
+};
 
 // Everything a search is asked: where, for how long, with which limits and how it reports.
 struct SearchRequest {
@@ -102,7 +120,6 @@ struct SearchRequest {
     std::span<const HashKey> history;
     int ply = 0;  // the root's ply in history
     SearchClock clock;
-    int budget = UNLIMITED_BUDGET;  // hundredths this search may use; the root may double it
     // Limits; 0 = none. depth is the last iteration; nodes a count over all threads; mate ends
     // the search once an iteration proves a mate in that many moves or fewer.
     int depth = 0;
@@ -113,6 +130,10 @@ struct SearchRequest {
     // A ponder search: of the position after the reply the last search expected (or the book
     // gives), under no time limit, until the front end stops it.
     int ponder = 0;
+    // A search of the position after the move the opponent is expected to play, made before it
+    // is played: no time limit until the front end's poll tells it that the move was played
+    // (POLL_MOVE_PLAYED), then the clock's, counted from then.
+    int pondersUntilPlayed = 0;
     int analyse = 0;  // a search that only the front end can stop
     // 1: the search starts from the first iteration even where the root continues the last
     // search's line (whose moves still come first through the table); 0: it starts deeper there.
@@ -124,5 +145,5 @@ struct SearchRequest {
     int stopAtMate = 1;
     // A playing level (search/playingLevel.h): the rating the play aims at; 0 = full strength.
     int levelElo = 0;
-    const FrontEnd* frontEnd = &silentFrontEnd;
+    FrontEnd* frontEnd = nullptr;  // none: the search reports nothing and only its limits end it
 };

@@ -18,18 +18,22 @@
 
 struct SearchThread;
 
-// What the main thread's worker tells the one that manages its search, and asks it. Every member
-// is set; a helper has none and only looks at its stop flag.
-struct RootObserver {
+// What the main thread's worker tells the one that manages its search, and asks it; a helper has
+// none and only looks at its stop flag.
+class RootObserver {
+public:
     // Called every checkInterval moves: non-zero when the search must unwind (time is up, or the
     // front end wants the thread).
-    int (*limitReached)(SearchThread& thread);
+    virtual int limitReached(SearchThread& thread) = 0;
     // The root's first move came back with score in an iteration that watches it.
-    void (*firstRootMoveScore)(SearchThread& thread, int score);
+    virtual void firstRootMoveScore(SearchThread& thread, int score) = 0;
     // A new best root move (bound 0), a fail high of one (1) or a fail low of the first (-1).
-    void (*rootScore)(SearchThread& thread, int score, int bound);
+    virtual void rootScore(SearchThread& thread, int score, int bound) = 0;
     // A root move is about to be searched, the number-th of its root call.
-    void (*rootMoveStart)(SearchThread& thread, Move move, int number);
+    virtual void rootMoveStart(SearchThread& thread, Move move, int number) = 0;
+
+protected:
+    ~RootObserver() = default;
 };
 
 // The nodes a search may spend over all its threads, which charge what they have searched at
@@ -44,7 +48,7 @@ struct SearchThread {
     // 0 for the main thread; a helper's number from 1.
     int threadIndex = 0;
     // The main thread's manager; none for a helper, which only looks at stopFlag.
-    const RootObserver* observer = nullptr;
+    RootObserver* observer = nullptr;
     // A helper gives way once this is non-zero (set by the thread pool).
     const std::atomic<int>* stopFlag = nullptr;
     // The search's node limit over all threads, when it has one and more than one thread.

@@ -7,6 +7,7 @@
 #include "board/moveText.h"
 #include "board/notation.h"
 #include "game/gameControl.h"
+#include "game/gameRecord.h"
 #include "game/setup.h"
 #include "search/moveOrdering.h"
 #include "search/searchManager.h"
@@ -62,7 +63,7 @@ Move orderingHashMove = 0;
 std::string movesCommand(std::istringstream&) {
     MoveList list;
     generateMoves(probePosition, list);
-    mainThread().scoreMoves(probePosition, list, orderingHashMove);
+    gameSearch.main.scoreMoves(probePosition, list, orderingHashMove);
     return listAnswer(list);
 }
 
@@ -183,7 +184,7 @@ std::string killerCommand(std::istringstream& args) {
     if (colour == NO_COLOR) return probeError("colour must be white or black");
     if (slot < 0 || slot > 2) return probeError("slot must be 0, 1 or 2");
     if (!readOrderingMove(args, move)) return probeError("killer needs a move");
-    mainThread().killerMoves[colour][slot] = move;
+    gameSearch.main.killerMoves[colour][slot] = move;
     return "{\"killer\":\"" + moveCoordinates(move) + "\"}";
 }
 
@@ -194,7 +195,7 @@ std::string historyCommand(std::istringstream& args) {
     int from = squareFromText(text.c_str());
     int to = text.size() >= 4 ? squareFromText(text.c_str() + 2) : NO_SQUARE;
     if (from < 0 || to < 0) return probeError("history needs a move");
-    mainThread().historyTable[from * 64 + to] = value;
+    gameSearch.main.historyTable[from * 64 + to] = value;
     return "{\"history\":" + std::to_string(value) + "}";
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,17 +49,16 @@ struct GoRequest {
     std::vector<Move> searchMoves;  // the legal ones named after "searchmoves"
 };
 
-// The state of one "go", from its line to its "bestmove"; a new go starts from a fresh one.
-struct GoState {
+// The state of one "go", from its line to its "bestmove", and the front end of its search; a new
+// go starts from a fresh one.
+struct GoState final : FrontEnd {
     UciSession* session = nullptr;
     GoRequest request;
     int searchRunning = 0;
     int stopReceived = 0;       // "stop", "quit", or a command that needs the session
-    int limitReached = 0;       // the move time is up
     int awaitingPonderhit = 0;  // a "go ponder" search not yet told that its move was played
+    int movePlayed = 0;         // "ponderhit" read while the search runs, not yet told to it
     Clock::time_point goStart;
-    Clock::time_point deadline;
-    int hasDeadline = 0;
     long long nextProgress = PROGRESS_INTERVAL_MS;  // ms after goStart when the next progress
                                                     // line is due
     int linesSent = 0;  // info lines with a score and a line, in this go
@@ -79,9 +79,13 @@ struct GoState {
     int knownMate = 0;
     int lastExact = 0;
     int hasLastExact = 0;
-};
 
-GoState go;
+    void budgetSet(int hundredths) override;
+    void thinking(const SearchResult& report) override;
+    int poll(const SearchResult& progress) override;
+    int pollInFirstIteration(const SearchResult& progress) override { return poll(progress); }
+    void rootMove(const SearchResult& progress, Move move, int number) override;
+};
 
 long long millisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -144,63 +148,39 @@ GoRequest readGo(const Words& words, std::size_t first) {
     return r;
 }
 
-// The clock of a search without a time limit. Returns the budget.
-int setUnlimited(SearchClock& clock) {
-    clock.timeLeft = UNLIMITED_CLOCK;
-    clock.increment = 0;
-    clock.movesToGo = 0;
-    go.hasDeadline = 0;
-    return UNLIMITED_BUDGET;
-}
-
-// The engine's clock from the request, for the side to move. Returns the budget in hundredths.
-int setClock(const GoRequest& r, SearchClock& clock) {
+// The engine's clock as the GUI gave it, for the side to move, in hundredths (a tenth of a second
+// counts as what it is); none for "infinite" or when the GUI gave none for that side. A GUI drives
+// the game, and the ponder option spreads the clock less.
+SearchClock gameClock(const GoRequest& r, const UciOptions& options) {
+    SearchClock clock;
+    clock.ponderEnabled = options.ponder;
+    clock.guiReserve = 1;
     const int side = currentPosition.sideToMove;
+    if (r.infinite) return clock;
     if (r.moveTime >= 0) {
-        // Exactly the move time: the budget is also the ceiling (a sixth of this clock), so the
-        // search never extends it, and the deadline covers a first iteration that runs long.
-        const int budget = int(r.moveTime / 10);
-        clock.timeLeft = float(budget) * 6.0f;
-        clock.increment = 0;
-        clock.movesToGo = 0;
-        go.deadline = Clock::now() + std::chrono::milliseconds(r.moveTime);
-        go.hasDeadline = 1;
-        return budget;
+        clock.moveTime = r.moveTime;
+        return clock;
     }
-    if (r.time[side] < 0) return setUnlimited(clock);
-    // Milliseconds to hundredths, the increment too: a tenth of a second counts as what it is.
+    if (r.time[side] < 0) return clock;
     clock.timeLeft = float(std::max(r.time[side], 0LL)) / 10.0f;
     clock.increment = double(r.increment[side]) / 10.0;
     clock.movesToGo = int(r.movesToGo);
-    go.hasDeadline = 0;
-    return timeBudget(clock);
-}
-
-// The clock's spreading as the session's options set it: a GUI drives the game.
-SearchClock sessionClock() {
-    SearchClock clock;
-    clock.ponderEnabled = go.session->options.ponder;
-    clock.guiReserve = 1;
     return clock;
 }
 
-// The played move of a ponder search: from now on the search runs under the clock.
-int onPonderhit() {
+// The played move of a ponder search: the search, told at its next poll, runs under the clock
+// from then on.
+int onPonderhit(GoState& go) {
     if (!go.awaitingPonderhit) return 0;
     go.awaitingPonderhit = 0;
     if (!go.searchRunning) return !go.request.infinite;  // it finished already: its move now
-    const int side = currentPosition.sideToMove;
-    if (!go.request.infinite && (go.request.moveTime >= 0 || go.request.time[side] >= 0)) {
-        SearchClock clock = sessionClock();
-        const int budget = setClock(go.request, clock);
-        searchUnderClock(clock, budget);
-    }
+    go.movePlayed = 1;
     return 0;
 }
 
 // One line that arrives while a search runs or waits to be stopped. Returns 1 when the search
 // must end.
-int lineDuringSearch(const std::string& line) {
+int lineDuringSearch(GoState& go, const std::string& line) {
     UciSession& session = *go.session;
     Words words = splitWords(line);
     std::size_t i = commandIndex(words);
@@ -210,7 +190,7 @@ int lineDuringSearch(const std::string& line) {
         sendLine("readyok");
         return 0;
     }
-    if (command == "ponderhit") return onPonderhit();
+    if (command == "ponderhit") return onPonderhit(go);
     if (command == "debug") {
         debugCommand(words, i + 1, session.debugMode);
         return 0;
@@ -240,18 +220,17 @@ void sendProgress(const SearchResult& progress, long long ms) {
 }
 
 // The front end's poll: every line waiting is handled, without blocking.
-int pollInput(const SearchResult& progress) {
+int pollInput(GoState& go, const SearchResult& progress) {
     while (!go.stopReceived && lineWaiting()) {
         std::string line;
         const int read = takeUciLine(line);
         if (read == 0) {
             go.session->quitRequested = 1;  // the end of input is "quit"
             go.stopReceived = 1;
-        } else if (read == 1 && lineDuringSearch(line)) {
+        } else if (read == 1 && lineDuringSearch(go, line)) {
             go.stopReceived = 1;
         }
     }
-    if (go.hasDeadline && Clock::now() >= go.deadline) go.limitReached = 1;
     const long long ms = millisecondsSince(go.goStart);
     if (ms >= go.nextProgress) {
         sendProgress(progress, ms);
@@ -259,12 +238,16 @@ int pollInput(const SearchResult& progress) {
     }
     // Not before a root move is known: the first iteration leaves one within moments, and a deep
     // first iteration that gives way is followed by a shallow one that finds one.
-    return (go.stopReceived || go.limitReached) && (progress.depth > 1 || progress.move != 0);
+    int polled = POLL_GO_ON;
+    if (go.movePlayed) polled |= POLL_MOVE_PLAYED;
+    go.movePlayed = 0;
+    if (go.stopReceived && (progress.depth > 1 || progress.move != 0)) polled |= POLL_STOP;
+    return polled;
 }
 
 // Blocks until the search that ended by itself may say its move: "stop", or "ponderhit" for a
 // ponder search.
-void waitForStop() {
+void waitForStop(GoState& go) {
     std::string line;
     for (;;) {
         const int read = takeUciLine(line);
@@ -272,7 +255,7 @@ void waitForStop() {
             go.session->quitRequested = 1;
             return;
         }
-        if (read == 1 && lineDuringSearch(line)) return;
+        if (read == 1 && lineDuringSearch(go, line)) return;
     }
 }
 
@@ -280,7 +263,7 @@ void waitForStop() {
 // 16 bits could not hold comes back as a bound at their limit: it is shown as the mate this go has
 // shown, else as the last exact score, as the bound on its side, never as centipawns that no
 // position is worth.
-std::string scoreText(int score, int bound) {
+std::string scoreText(GoState& go, int score, int bound) {
     const int limit = atTableLimit(score);
     if (limit > 0) {
         score = go.knownMate > 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
@@ -333,7 +316,7 @@ struct InfoLine {
 // hashfull H time T pv <moves>", at ms since the go. A line cut short (at a table hit) is filled
 // out from the table up to its depth, as far as the table's moves are legal and lead to no
 // position the line has passed through.
-void sendInfoLine(const InfoLine& info, long long ms) {
+void sendInfoLine(GoState& go, const InfoLine& info, long long ms) {
     Move line[PV_LENGTH];
     std::copy(info.moves, info.moves + PV_LENGTH, line);
     line[PV_LENGTH - 1] = 0;
@@ -341,7 +324,7 @@ void sendInfoLine(const InfoLine& info, long long ms) {
     std::string text = "info depth " + std::to_string(info.depth) + " seldepth " +
                        std::to_string(std::max(info.selDepth, info.depth)) + " multipv " +
                        std::to_string(info.lineNumber) + " score " +
-                       scoreText(info.score, info.bound);
+                       scoreText(go, info.score, info.bound);
     text += speedText(ms, info.nodes) + " time " + std::to_string(ms);
     const std::string variation = variationText(line);
     if (!variation.empty()) text += " pv" + variation;
@@ -359,14 +342,15 @@ void sendInfoLine(const InfoLine& info, long long ms) {
     }
 }
 
-void reportThinking(const SearchResult& report) {
+void reportThinking(GoState& go, const SearchResult& report) {
     // A later line of a multi-line iteration shows with the iteration's lines.
     if (report.lineIndex > 0) return;
     if (report.completed) {
         // One time, so one speed, for all the lines of the iteration
         const long long ms = millisecondsSince(go.goStart);
         for (int i = 0; i < report.lineCount; ++i)
-            sendInfoLine({report.depth, report.selDepth, report.nodes, i + 1, report.lines[i].score,
+            sendInfoLine(go,
+                         {report.depth, report.selDepth, report.nodes, i + 1, report.lines[i].score,
                           0, report.lines[i].moves},
                          ms);
         return;
@@ -379,6 +363,7 @@ void reportThinking(const SearchResult& report) {
     const long long ms = millisecondsSince(go.goStart);
     if (report.bound != 0 || ms >= LIVE_OUTPUT_MS)
         sendInfoLine(
+            go,
             {report.depth, report.selDepth, report.nodes, 1, report.score, report.bound, report.pv},
             ms);
 }
@@ -388,7 +373,7 @@ void reportThinking(const SearchResult& report) {
 // completed one (which found it better, or confirmed it); else its line of that iteration; else,
 // for a move that an unfinished iteration found better and the end cut short, the score it was
 // proven to reach there. Then the other lines of the completed iteration.
-void sendFinalLines(const SearchResult& result) {
+void sendFinalLines(GoState& go, const SearchResult& result) {
     const long long ms = millisecondsSince(go.goStart);
     const Move move = result.move;
     const PvLine* completed = nullptr;
@@ -398,37 +383,46 @@ void sendFinalLines(const SearchResult& result) {
         go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth;
     if (lastReported && (go.lastBest.bound == 0 || completed == nullptr)) {
         sendInfoLine(
+            go,
             {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
             ms);
     } else if (completed != nullptr) {
-        sendInfoLine({result.linesDepth, result.selDepth, result.nodes, 1, completed->score, 0,
+        sendInfoLine(go,
+                     {result.linesDepth, result.selDepth, result.nodes, 1, completed->score, 0,
                       completed->moves},
                      ms);
     } else {
-        sendInfoLine({result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv},
-                     ms);
+        sendInfoLine(
+            go, {result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv}, ms);
     }
     int number = 1;
     for (int i = 0; i < result.lineCount && result.lineCount > 1; ++i)
         if (result.lines[i].moves[0] != move)
-            sendInfoLine({result.linesDepth, result.selDepth, result.nodes, ++number,
+            sendInfoLine(go,
+                         {result.linesDepth, result.selDepth, result.nodes, ++number,
                           result.lines[i].score, 0, result.lines[i].moves},
                          ms);
 }
 
-void noPonderReply(const Position&, Move) {}
-
 // The root moves are numbered across the iteration's lines: those of line k come after the k - 1
 // moves of the lines before it.
-void reportRootMove(const SearchResult& progress, Move move, int number) {
+void reportRootMove(GoState& go, const SearchResult& progress, Move move, int number) {
     if (millisecondsSince(go.goStart) < LIVE_OUTPUT_MS) return;
     sendLine("info depth " + std::to_string(progress.depth) + " currmove " + moveCoordinates(move) +
              " currmovenumber " + std::to_string(number + progress.lineIndex));
 }
 
-const FrontEnd uciFrontEnd = {reportThinking, noPonderReply, pollInput, pollInput, reportRootMove};
+void GoState::budgetSet(int hundredths) {
+    if (session->debugMode && hundredths != UNLIMITED_BUDGET)
+        infoString("tempo per la mossa " + std::to_string(hundredths * 10LL) + " ms");
+}
+void GoState::thinking(const SearchResult& report) { reportThinking(*this, report); }
+int GoState::poll(const SearchResult& progress) { return pollInput(*this, progress); }
+void GoState::rootMove(const SearchResult& progress, Move move, int number) {
+    reportRootMove(*this, progress, move, number);
+}
 
-void sayBestMove(Move move, const SearchResult& result) {
+void sayBestMove(GoState& go, Move move, const SearchResult& result) {
     const Position& position = currentPosition;
     if (!isLegalMove(position, move)) {
         // Not expected: the search always leaves a legal move when there is one. Never an
@@ -450,7 +444,7 @@ void sayBestMove(Move move, const SearchResult& result) {
     for (int thread = 0; thread < searchThreadCount() && thread < MAX_COUNTED_THREADS; ++thread) {
         TableStats& counted = tableStats[thread];
         infoString("thread " + std::to_string(thread) + " nodes " +
-                   std::to_string(searchedNodesOf(thread)) + " probes " +
+                   std::to_string(gameSearch.nodesOf(thread)) + " probes " +
                    std::to_string(counted.probes) + " hits " + std::to_string(counted.hits) +
                    " foreignhits " + std::to_string(counted.foreignHits));
         counted = {};
@@ -459,7 +453,7 @@ void sayBestMove(Move move, const SearchResult& result) {
 }
 
 // The search of a position with a legal move.
-SearchResult search(int playsGameMove) {
+SearchResult search(GoState& go, int playsGameMove) {
     const GoRequest& r = go.request;
     const UciOptions& options = go.session->options;
     SearchRequest request = gameSearchRequest(options.analyseMode);
@@ -473,25 +467,21 @@ SearchResult search(int playsGameMove) {
     request.freshIterations =
         r.depth > 0 || r.nodes > 0 || r.mate > 0 || r.hasSearchMoves || options.multiPv > 1;
     // A ponder search runs without a limit until its move is played, then under the clock.
-    request.clock = sessionClock();
-    request.budget =
-        r.ponder || r.infinite ? setUnlimited(request.clock) : setClock(r, request.clock);
-    if (go.session->debugMode && request.budget != UNLIMITED_BUDGET)
-        infoString("tempo per la mossa " + std::to_string(request.budget * 10LL) + " ms");
+    request.clock = gameClock(r, options);
+    request.pondersUntilPlayed = r.ponder && !r.infinite;
     request.depth = int(r.depth);
     request.nodes = r.nodes;
     request.mate = int(r.mate);
     request.postThinking = 1;
-    request.frontEnd = &uciFrontEnd;
+    request.frontEnd = &go;
     // Analysis goes on to the shortest mate it can prove, until "stop" or the mate asked for; a
     // game move, and a search to a depth (which searches as the probe's and the benchmark's
     // fixed-depth search does), keep the rule that a mate found ends the deepening.
     request.stopAtMate = !(r.infinite || r.mate > 0 || go.endsByStop);
 
     go.searchRunning = 1;
-    const SearchResult result = rootSearch(request);
+    const SearchResult result = gameSearch.search(request);
     go.searchRunning = 0;
-    go.hasDeadline = 0;
     if (result.bookMissed) noteBookMiss();
 
     if (result.fromBook) {
@@ -501,7 +491,7 @@ SearchResult search(int playsGameMove) {
                 (go.stopReceived && result.interrupted && result.lineCount > 1))) {
         // Every search ends with an exact score and a line for the move it plays; one the GUI
         // stopped shows all its lines again, as they stand
-        sendFinalLines(result);
+        sendFinalLines(go, result);
     }
     return result;
 }
@@ -509,7 +499,9 @@ SearchResult search(int playsGameMove) {
 }  // namespace
 
 void goCommand(UciSession& session, const Words& words, std::size_t first) {
-    go = GoState();
+    // Its records of lines are large: off the stack
+    const std::unique_ptr<GoState> state = std::make_unique<GoState>();
+    GoState& go = *state;
     go.session = &session;
     go.request = readGo(words, first);
     go.goStart = Clock::now();
@@ -529,13 +521,13 @@ void goCommand(UciSession& session, const Words& words, std::size_t first) {
     SearchResult result;
     const int status = mateStatus(currentPosition);
     if (status == NO_MATE)
-        result = search(playsGameMove);
+        result = search(go, playsGameMove);
     else  // nothing to search: a stalemate is a draw
         sendLine(std::string("info depth 0 score ") + (status == STALEMATE ? "cp 0" : "mate 0"));
 
     const int untilStop = r.infinite || noLimit ||
                           (r.mate > 0 && !hasLimit && !result.mateProven) || go.awaitingPonderhit;
-    if (untilStop && !go.stopReceived) waitForStop();
+    if (untilStop && !go.stopReceived) waitForStop(go);
     go.awaitingPonderhit = 0;
-    if (!go.quietEnd) sayBestMove(result.move, result);
+    if (!go.quietEnd) sayBestMove(go, result.move, result);
 }

@@ -6,7 +6,7 @@
 
 #include "game/config.h"
 #include "game/gameControl.h"
-#include "search/rootSearch.h"
+#include "game/gameRecord.h"
 #include "system/inputPolling.h"
 #include "uci/uci.h"
 #include "uci/uciOptions.h"
@@ -28,7 +28,7 @@ void handshake() {
 
 // A new game: nothing of the last one's searches is left, and the book gets its chances again.
 void newGame() {
-    resetSearchState();
+    resetSearchState(gameSearch);
     bookMisses = 0;
     bookEnabled = session.options.ownBook;
 }

@@ -9,7 +9,6 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
 #include "system/inputPolling.h"
 #include "xboard/commands.h"
 #include "xboard/playMove.h"
@@ -36,12 +35,12 @@ const char BANNER[] =
 void printRequestedHint() {
     if (!hintRequested) return;
     Move hint = 0;
-    const PonderOutcome ponder = lastPonderSearch();
+    const PonderOutcome ponder = gameSearch.lastPonderSearch();
     if (ponder.done)
         hint = ponder.reply;
     else if (bookEnabled)
         hint = probeBook(currentPosition);
-    if (hint == 0) hint = expectedReply();
+    if (hint == 0) hint = gameSearch.expectedReply();
     if (isLegalMove(currentPosition, hint)) {
         char text[8];
         formatMove(currentPosition, hint, text);
@@ -60,21 +59,20 @@ void mainLoopPass() {
 
     // Ponder
     if (gamePly > 2 && opponentSide == currentPosition.sideToMove && forceMode == 0 &&
-        lastPonderSearch().done == 0 && ponderEnabled == 1) {
+        gameSearch.lastPonderSearch().done == 0 && ponderEnabled == 1) {
         // The search of the position after the reply it expects, one ply further on
-        SearchRequest request = xboardSearchRequest(1);
+        XboardFrontEnd pondering(1);
+        SearchRequest request = xboardSearchRequest(pondering);
         request.ply = gamePly + 1;
         request.history = historyUpTo(gamePly + 1);
         request.ponder = 1;
-        pondering = 1;
-        rootSearch(request);
-        pondering = 0;
-        setPonderDone(1);
+        gameSearch.search(request);
     }
 
     // Analyse
     if (analyseMode) {
-        if (rootSearch(xboardSearchRequest(UNLIMITED_BUDGET)).bookMissed) noteBookMiss();
+        XboardFrontEnd analysing(0);
+        if (gameSearch.search(xboardSearchRequest(analysing)).bookMissed) noteBookMiss();
         opponentSide = currentPosition.sideToMove;
     }
 
@@ -97,7 +95,6 @@ void mainLoopPass() {
     } else {
         std::fflush(stdout);
         playMove();
-        setPonderDone(0);
     }
     std::fflush(stdout);
 }

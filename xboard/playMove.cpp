@@ -7,7 +7,6 @@
 #include "board/moveText.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
-#include "search/rootSearch.h"
 #include "system/clock.h"
 #include "xboard/thinking.h"
 #include "xboard/xboardState.h"
@@ -38,13 +37,13 @@ void announce(const Position& before, Move move) {
 }  // namespace
 
 void playMove() {
-    // Clock and budget first, for either side's move.
+    // The clock first, for either side's move.
     int32_t start = readClock();
-    int budget = timeBudget(engineClock());
     int engineMoves = currentPosition.sideToMove != opponentSide;
 
     if (engineMoves) {
-        const SearchResult result = rootSearch(xboardSearchRequest(budget));
+        XboardFrontEnd frontEnd(0);
+        const SearchResult result = gameSearch.search(xboardSearchRequest(frontEnd));
         if (result.bookMissed) noteBookMiss();
         pendingMove = result.move;
         // Charge the clock

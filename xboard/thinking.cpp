@@ -17,9 +17,11 @@ namespace {
 
 constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place included
 
+}  // namespace
+
 // A root fail high or fail low is a short mark instead of a line. The lines a playing level
 // searches besides the first are not shown: the search's last line is the one it plays.
-void reportThinking(const SearchResult& report) {
+void XboardFrontEnd::thinking(const SearchResult& report) {
     if (report.lineIndex > 0) return;
     if (report.bound != 0) {
         std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
@@ -30,7 +32,7 @@ void reportThinking(const SearchResult& report) {
 }
 
 // The reply a ponder search starts from, shown as xboard's hint.
-void reportPonderReply(const Position& position, Move reply) {
+void XboardFrontEnd::ponderReply(const Position& position, Move reply) {
     if (!postThinking) return;
     char text[8];
     formatMove(position, reply, text);
@@ -38,16 +40,19 @@ void reportPonderReply(const Position& position, Move reply) {
     std::fflush(stdout);
 }
 
-}  // namespace
+// Input waiting ends a search, so the first iteration, which must leave a move to play, is not
+// polled. Root moves are not shown: xboard's thinking output has no place for them.
+int XboardFrontEnd::poll(const SearchResult&) {
+    return inputPending(pondering) ? POLL_STOP : POLL_GO_ON;
+}
 
-SearchRequest xboardSearchRequest(int budget) {
+SearchRequest xboardSearchRequest(XboardFrontEnd& frontEnd) {
     SearchRequest request = gameSearchRequest(analyseMode);
     request.clock = engineClock();
-    request.budget = budget;
     request.analyse = analyseMode;
     request.useBook = bookEnabled;
     request.postThinking = postThinking;
-    request.frontEnd = &xboardFrontEnd;
+    request.frontEnd = &frontEnd;
     return request;
 }
 
@@ -80,14 +85,7 @@ void printThinking(const SearchResult& report) {
     std::fflush(stdout);
 }
 
-// Input waiting ends a search, so the first iteration, which must leave a move to play, is not
-// polled.
-int inputPending() {
+int inputPending(int pondering) {
     if (pondering == 0 && analyseMode == 0 && xboardMode == 0) return 0;
     return wordWaiting();
 }
-
-// Root moves are not shown: xboard's thinking output has no place for them.
-const FrontEnd xboardFrontEnd = {
-    reportThinking, reportPonderReply, [](const SearchResult&) { return inputPending(); },
-    [](const SearchResult&) { return 0; }, [](const SearchResult&, Move, int) {}};

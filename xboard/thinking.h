@@ -5,18 +5,30 @@
 
 #include "search/searchRequest.h"
 
-// A search of the current game position with the program's flags and clock: the budget in
-// hundredths, the books as they stand, thinking output as "post" set it, this front end.
-SearchRequest xboardSearchRequest(int budget);
+// What the xboard/console program gives its searches as their front end: thinking lines, fail
+// marks, the hint of a ponder search, and input that ends a search.
+class XboardFrontEnd final : public FrontEnd {
+public:
+    // pondering 1: the search is a ponder search, which input ends also in console play.
+    explicit XboardFrontEnd(int ponderSearch) : pondering(ponderSearch) {}
+
+    void thinking(const SearchResult& report) override;
+    void ponderReply(const Position& position, Move reply) override;
+    int poll(const SearchResult& progress) override;
+
+private:
+    int pondering;
+};
+
+// A search of the current game position with the program's flags and clock as it stands, the
+// books as they stand, thinking output as "post" set it, reported to frontEnd.
+SearchRequest xboardSearchRequest(XboardFrontEnd& frontEnd);
 
 // One thinking line of a report: its iteration, its score in evaluation units from the root
 // side's view, the time since the search began, the nodes and the variation from its root.
 void printThinking(const SearchResult& report);
 
 // Non-blocking and consuming nothing: non-zero when a word (or the end of input) is waiting for
-// the main loop. Always 0 in console play while no ponder or analysis search runs: the engine's
-// own move is never interrupted by typing.
-int inputPending();
-
-// What the xboard/console program gives its searches as their front end.
-extern const FrontEnd xboardFrontEnd;
+// the main loop. Always 0 in console play outside a ponder search (pondering 0) or analysis: the
+// engine's own move is never interrupted by typing.
+int inputPending(int pondering);

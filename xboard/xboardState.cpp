@@ -8,7 +8,6 @@ int hintRequested = 0;
 Move pendingMove = 0;
 char commandWord[64] = {};
 
-int pondering = 0;
 int analyseMode = 0;
 int postThinking = xboardDefaults.postThinking;
 int ponderEnabled = xboardDefaults.ponderEnabled;
@@ -36,7 +35,6 @@ void resetXboardState() {
     hintRequested = 0;
     pendingMove = 0;
     commandWord[0] = '\0';
-    pondering = 0;
     analyseMode = 0;
     postThinking = defaults.postThinking;
     ponderEnabled = defaults.ponderEnabled;

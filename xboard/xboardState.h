@@ -35,7 +35,6 @@ extern Move pendingMove;      // the move playMove makes next
 extern char commandWord[64];  // the last word read from standard input
 
 // The flags of the searches the program starts.
-extern int pondering;      // 1 while a ponder search runs
 extern int analyseMode;    // "analyze": searches that only input ends
 extern int postThinking;   // thinking output on
 extern int ponderEnabled;  // thinking on the opponent's time allowed ("hard")

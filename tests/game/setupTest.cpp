@@ -9,7 +9,6 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/setup.h"
-#include "search/rootSearch.h"
 #include "search/searchManager.h"
 #include "tests/board/boardTestSupport.h"
 
@@ -58,11 +57,11 @@ TEST_F(SetupPosition, DirectCallStartsAConsistentRecord) {
         ++gamePly;
     }
     currentPosition = played;
-    mainThread().pvTable[0][1] = generatedMove(played, "f1c4");
+    gameSearch.main.pvTable[0][1] = generatedMove(played, "f1c4");
     ASSERT_EQ(setupPosition("4k3/8/8/8/8/8/8/4K3", 'b', "-", "-", 0, 30), 1);
     EXPECT_EQ(gamePly, 60);
     EXPECT_EQ(startPly, gamePly);
-    EXPECT_EQ(expectedReply(), 0u);
+    EXPECT_EQ(gameSearch.expectedReply(), 0u);
     const Position setUp = currentPosition;
     undoMoves(1);
     EXPECT_EQ(gamePly, 60);

@@ -31,15 +31,13 @@ TEST_P(TerminalNode, ScoresAndLeavesNoLine) {
     const TerminalCase& c = GetParam();
     Position position = positionFrom(c.fields);
     position.halfmoveClock = c.halfmoveClock;
-    mainThread().historyBase = 10;
+    worker().historyBase = 10;
     place(position, c.ply);
     if (c.repeatedPliesBack)
-        mainThread().keyHistory[mainThread().historyBase + c.ply - c.repeatedPliesBack] =
-            position.key;
-    mainThread().pvTable[c.ply][0] = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
-    EXPECT_EQ(mainThread().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, c.ply),
-              c.expected);
-    EXPECT_EQ(mainThread().pvTable[c.ply][0], 0u);
+        worker().keyHistory[worker().historyBase + c.ply - c.repeatedPliesBack] = position.key;
+    worker().pvTable[c.ply][0] = makeMoveValue(12, 28, MOVE_PAWN | MOVE_DOUBLE_STEP, 0);
+    EXPECT_EQ(worker().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, c.ply), c.expected);
+    EXPECT_EQ(worker().pvTable[c.ply][0], 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, TerminalNode, testing::ValuesIn(terminalCases),
@@ -50,11 +48,11 @@ class AlphaBeta : public SearchTest {};
 TEST_F(AlphaBeta, RepetitionIsOnlyLookedForSinceTheLastIrreversibleMove) {
     Position position = positionFrom("4k3/8/8/8/8/8/8/3QK3 w - -");
     position.halfmoveClock = 1;
-    mainThread().historyBase = 10;
+    worker().historyBase = 10;
     place(position, 3);
-    mainThread().keyHistory[mainThread().historyBase + 1] = position.key;
-    EXPECT_GT(mainThread().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, 3), 1000);
-    EXPECT_NE(mainThread().pvTable[3][0], 0u);
+    worker().keyHistory[worker().historyBase + 1] = position.key;
+    EXPECT_GT(worker().alphaBetaSearch(-MATE_SCORE, MATE_SCORE, 2 * ONE_PLY, 3), 1000);
+    EXPECT_NE(worker().pvTable[3][0], 0u);
 }
 
 // The null-move conditions that do not depend on the search depth.
@@ -111,7 +109,7 @@ TEST_P(NullMoveThreat, StoredWithTheEntry) {
     Position position = positionFrom(c.fields);
     playMoves(position, "d8e8");
     place(position, 1);
-    EXPECT_NE(mainThread().alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
+    EXPECT_NE(worker().alphaBetaSearch(-1, 0, 5 * ONE_PLY, 1), SEARCH_ABORTED);
     int threat = 1 - c.threat, nullMoveUseful = 1;
     Move move = 0;
     probeEntry(searchKey(position), -1, 0, 0, threat, nullMoveUseful, move);
@@ -154,18 +152,17 @@ class Extension : public SearchTest, public testing::WithParamInterface<Extensio
 TEST_P(Extension, Depth) {
     const ExtensionCase& c = GetParam();
     Position position = positionFrom(c.fields);
-    mainThread().searchPositions[c.ply - 1] = position;
+    worker().searchPositions[c.ply - 1] = position;
     if (*c.before) playMoves(position, c.before);
-    mainThread().searchPositions[c.ply] = position;
+    worker().searchPositions[c.ply] = position;
     MoveList list;
     generateMoves(position, list);
     Move move = generatedMove(position, c.move);
     ASSERT_NE(move, 0u);
-    mainThread().searchPositions[c.ply + 1] = position;
-    ASSERT_EQ(makeMove(mainThread().searchPositions[c.ply + 1], move), 1);
-    EXPECT_EQ(mainThread().extendedDepth(c.depth, c.ply, move, list.count, c.threat),
-              c.expectedDepth);
-    EXPECT_EQ(mainThread().searchPositions[c.ply + 1].extended, c.expectedExtended);
+    worker().searchPositions[c.ply + 1] = position;
+    ASSERT_EQ(makeMove(worker().searchPositions[c.ply + 1], move), 1);
+    EXPECT_EQ(worker().extendedDepth(c.depth, c.ply, move, list.count, c.threat), c.expectedDepth);
+    EXPECT_EQ(worker().searchPositions[c.ply + 1].extended, c.expectedExtended);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, Extension, testing::ValuesIn(extensionCases),
@@ -192,21 +189,21 @@ TEST_P(Cutoff, UpdatesKillersAndHistory) {
     // Killers of other positions, so that they do not change the order here
     const Move oldKillers[3] = {makeMoveValue(50, 42, 0, 0), makeMoveValue(51, 43, 0, 0),
                                 makeMoveValue(52, 44, 0, 0)};
-    std::copy(oldKillers, oldKillers + 3, mainThread().killerMoves[WHITE]);
+    std::copy(oldKillers, oldKillers + 3, worker().killerMoves[WHITE]);
     place(position, 1);
     // A window far below the position's value: the first move fails high at once
-    int score = mainThread().alphaBetaSearch(-600000, -599999, ONE_PLY, 1);
+    int score = worker().alphaBetaSearch(-600000, -599999, ONE_PLY, 1);
     EXPECT_GE(score, -599999);
-    EXPECT_EQ(mainThread().pvTable[1][0], move);
+    EXPECT_EQ(worker().pvTable[1][0], move);
     const int slot = moveFrom(move) * 64 + moveTo(move);
     if (c.updates) {
-        EXPECT_EQ(mainThread().historyTable[slot], ONE_PLY + 1);
-        EXPECT_EQ(mainThread().killerMoves[WHITE][0], move);
-        EXPECT_EQ(mainThread().killerMoves[WHITE][1], oldKillers[0]);
-        EXPECT_EQ(mainThread().killerMoves[WHITE][2], oldKillers[1]);
+        EXPECT_EQ(worker().historyTable[slot], ONE_PLY + 1);
+        EXPECT_EQ(worker().killerMoves[WHITE][0], move);
+        EXPECT_EQ(worker().killerMoves[WHITE][1], oldKillers[0]);
+        EXPECT_EQ(worker().killerMoves[WHITE][2], oldKillers[1]);
     } else {
-        EXPECT_EQ(mainThread().historyTable[slot], 0);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(mainThread().killerMoves[WHITE][i], oldKillers[i]);
+        EXPECT_EQ(worker().historyTable[slot], 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(worker().killerMoves[WHITE][i], oldKillers[i]);
     }
 }
 
@@ -233,13 +230,12 @@ TEST_P(RootFail, ReportedAsABound) {
     const RootFailCase& c = GetParam();
     Position position = positionFrom(START_FIELDS);
     place(position, 0);
-    mainThread().iterationDepth = c.iterationDepth;
-    mainThread().startIteration = 1;
-    searchManager().request.postThinking = 1;
-    mainThread().rootAlpha = c.alpha;
-    mainThread().rootBeta = c.beta;
-    int score =
-        mainThread().alphaBetaSearch(mainThread().rootAlpha, mainThread().rootBeta, 2 * ONE_PLY, 0);
+    worker().iterationDepth = c.iterationDepth;
+    worker().startIteration = 1;
+    manager().request.postThinking = 1;
+    worker().rootAlpha = c.alpha;
+    worker().rootBeta = c.beta;
+    int score = worker().alphaBetaSearch(worker().rootAlpha, worker().rootBeta, 2 * ONE_PLY, 0);
     if (c.bound < 0)
         EXPECT_LE(score, c.alpha);
     else
@@ -248,7 +244,7 @@ TEST_P(RootFail, ReportedAsABound) {
     EXPECT_EQ(reports[0].bound, c.bound);
     EXPECT_EQ(reports[0].completed, 0);
     EXPECT_EQ(reports[0].depth, c.iterationDepth);
-    EXPECT_EQ(mainThread().pvTable[0][0] != 0, c.keepsMove != 0);
+    EXPECT_EQ(worker().pvTable[0][0] != 0, c.keepsMove != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AlphaBeta, RootFail, testing::ValuesIn(rootFailCases),

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,18 +20,20 @@ namespace {
 class OrderedMoves : public testing::Test {
 protected:
     void SetUp() override { clearOrdering(); }
-    void TearDown() override { clearOrdering(); }
     // The stored best move of the node being ordered, 0 = none.
-    static inline Move hashMove = 0;
-    static void clearOrdering() {
+    Move hashMove = 0;
+    // The thread whose killers and history order the moves.
+    std::unique_ptr<SearchThread> thread = std::make_unique<SearchThread>();
+    SearchThread& worker() { return *thread; }
+    void clearOrdering() {
         hashMove = 0;
-        std::memset(mainThread().killerMoves, 0, sizeof mainThread().killerMoves);
-        std::memset(mainThread().historyTable, 0, sizeof mainThread().historyTable);
+        std::memset(worker().killerMoves, 0, sizeof worker().killerMoves);
+        std::memset(worker().historyTable, 0, sizeof worker().historyTable);
     }
     // generateMoves, then scoreMoves: the list a node of the search picks from.
-    static void orderedMoves(const Position& position, MoveList& list) {
+    void orderedMoves(const Position& position, MoveList& list) {
         generateMoves(position, list);
-        mainThread().scoreMoves(position, list, hashMove);
+        worker().scoreMoves(position, list, hashMove);
     }
     static std::string listText(const MoveList& list) {
         std::string text;
@@ -129,11 +132,11 @@ TEST_F(OrderedMoves, LosingCaptureScoresLikeAQuietMove) {
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 0);
 
-    mainThread().historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
+    worker().historyTable[squareAt("d1") * 64 + squareAt("d6")] = 57;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 57);
 
-    mainThread().killerMoves[WHITE][1] = capture;
+    worker().killerMoves[WHITE][1] = capture;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "d1d6")->score, 266666);
 
@@ -144,11 +147,10 @@ TEST_F(OrderedMoves, LosingCaptureScoresLikeAQuietMove) {
 
 TEST_F(OrderedMoves, KillersByRankAndOnlyForTheirSide) {
     Position position = positionFrom(START_FIELDS);
-    mainThread().killerMoves[WHITE][0] = generatedMove(position, "g1f3");
-    mainThread().killerMoves[WHITE][2] = generatedMove(position, "e2e4");
-    mainThread().killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
-    mainThread().killerMoves[WHITE][1] =
-        makeMoveValue(squareAt("b1"), squareAt("c3"), MOVE_CAPTURE, 0);
+    worker().killerMoves[WHITE][0] = generatedMove(position, "g1f3");
+    worker().killerMoves[WHITE][2] = generatedMove(position, "e2e4");
+    worker().killerMoves[BLACK][0] = generatedMove(position, "d2d4");  // another side's killer
+    worker().killerMoves[WHITE][1] = makeMoveValue(squareAt("b1"), squareAt("c3"), MOVE_CAPTURE, 0);
     MoveList list;
     orderedMoves(position, list);
     EXPECT_EQ(find(list, "g1f3")->score, 399999);

@@ -34,9 +34,9 @@ TEST_P(MateFound, ScoreCountsThePlies) {
     // The line printed as the principal variation really mates
     Position line = position;
     int plies = 0;
-    for (; mainThread().pvTable[0][plies] != 0; ++plies) {
-        ASSERT_TRUE(isGeneratedMove(line, mainThread().pvTable[0][plies]));
-        ASSERT_EQ(makeMove(line, mainThread().pvTable[0][plies]), 1);
+    for (; worker().pvTable[0][plies] != 0; ++plies) {
+        ASSERT_TRUE(isGeneratedMove(line, worker().pvTable[0][plies]));
+        ASSERT_EQ(makeMove(line, worker().pvTable[0][plies]), 1);
     }
     EXPECT_EQ(plies, 2 * c.movesToMate - 1);
     EXPECT_EQ(mateStatus(line), CHECKMATE);
@@ -53,7 +53,7 @@ TEST_F(RootSearch, MateEndsTheIterationsFromTheThirdOn) {
 
 TEST_F(RootSearch, NoLegalMoveGivesNoMove) {
     EXPECT_EQ(searchFresh(positionFrom("R5k1/5ppp/8/8/8/8/8/6K1 b - -"), 3), 0u);
-    EXPECT_EQ(mainThread().pvTable[0][0], 0u);
+    EXPECT_EQ(worker().pvTable[0][0], 0u);
     EXPECT_EQ(result.score, -MATE_SCORE);
 }
 
@@ -61,30 +61,31 @@ TEST_F(RootSearch, ShortClockChecksOftenAndStartsAtTheFirstIteration) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
     // As if the last search had chosen this very move: its result would be reused
-    mainThread().pvTable[0][0] = position.lastMove;
-    searchManager().lastDepth = 6;
+    worker().pvTable[0][0] = position.lastMove;
+    manager().lastDepth = 6;
     request.clock.timeLeft = 300;
+    request.clock.movesToGo = 20;  // a budget of 14
     history[0] = position.key;
     request.depth = 1;
     search(position, 14, 0);
-    EXPECT_EQ(searchManager().maxTime, 50);
-    EXPECT_LE(searchManager().allottedTime, 50);
-    EXPECT_EQ(mainThread().checkInterval, 50);
-    EXPECT_EQ(mainThread().startIteration, 1);
+    EXPECT_EQ(manager().maxTime, 50);
+    EXPECT_LE(manager().allottedTime, 50);
+    EXPECT_EQ(worker().checkInterval, 50);
+    EXPECT_EQ(worker().startIteration, 1);
 }
 
 TEST_F(RootSearch, SearchAfterOwnMoveStartsOneIterationBelowTheLast) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4");
-    mainThread().pvTable[0][0] = position.lastMove;
-    searchManager().lastDepth = 6;
+    worker().pvTable[0][0] = position.lastMove;
+    manager().lastDepth = 6;
     history[0] = position.key;
     request.depth = 5;
     search(position, 100000, 0);
-    EXPECT_EQ(mainThread().startIteration, 5);
-    EXPECT_EQ(mainThread().checkInterval, 600);
-    EXPECT_EQ(searchManager().maxTime, 400000);
-    EXPECT_EQ(searchManager().allottedTime, 100000);
+    EXPECT_EQ(worker().startIteration, 5);
+    EXPECT_EQ(worker().checkInterval, 600);
+    EXPECT_EQ(manager().maxTime, 400000);
+    EXPECT_EQ(manager().allottedTime, 100000);
 }
 
 TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
@@ -92,15 +93,16 @@ TEST_F(RootSearch, FirstIterationGivesWayBeforeEatingTheClock) {
         positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ -");
     playMoves(position, "c8d7");
     // The last search chose the move that led here: its deep result would be reused
-    mainThread().pvTable[0][0] = position.lastMove;
-    searchManager().lastDepth = 21;
+    worker().pvTable[0][0] = position.lastMove;
+    manager().lastDepth = 21;
     request.clock.timeLeft = 600;  // six seconds: at most two for this move
+    request.clock.movesToGo = 19;  // a budget of 30
     history[0] = position.key;
     request.depth = 20;
     const int32_t started = readClock();
     Move move = search(position, 30, 0);
     const int32_t took = readClock() - started;
-    EXPECT_EQ(searchManager().emergencyTime, 200);
+    EXPECT_EQ(manager().emergencyTime, 200);
     EXPECT_TRUE(isGeneratedMove(position, move));
     EXPECT_EQ(result.depth, 1);  // the deep iteration did not complete
     EXPECT_LT(took, 300);
@@ -146,13 +148,14 @@ TEST_P(NoPonderSearch, ReturnsAtOnce) {
     std::istringstream line(c.line);
     int ply = 0;
     for (std::string move; line >> move;)
-        mainThread().pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
+        worker().pvTable[0][ply++] = generatedMove(positionFrom(START_FIELDS), move);
     request.ponder = 1;
-    searchManager().ponderElapsed = 77;
+    manager().ponderElapsed = 77;
     EXPECT_EQ(search(position, 1, 1), 0u);
-    EXPECT_EQ(searchManager().ponderMove, 0u);
-    EXPECT_EQ(searchManager().ponderElapsed, 0);
-    EXPECT_EQ(searchManager().ponderDone, 0);
+    EXPECT_EQ(manager().ponderMove, 0u);
+    EXPECT_EQ(manager().ponderElapsed, 0);
+    // Done all the same, so that it is not started again at once
+    EXPECT_EQ(manager().ponderDone, 1);
     EXPECT_TRUE(ponderReplies.empty());
 }
 
@@ -164,8 +167,8 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     Position position = start;
     playMoves(position, "e2e4");
     const Move expected = generatedMove(position, "e7e5");
-    mainThread().pvTable[0][0] = position.lastMove;
-    mainThread().pvTable[0][1] = expected;
+    worker().pvTable[0][0] = position.lastMove;
+    worker().pvTable[0][1] = expected;
     request.ponder = 1;
     request.postThinking = 1;
     request.depth = 2;
@@ -176,49 +179,50 @@ TEST_F(RootSearch, PonderPlaysTheExpectedReplyAndAnnouncesIt) {
     EXPECT_TRUE(ponderReplies[0].position == position.key);
     EXPECT_EQ(ponderReplies[0].reportsBefore, 0u);
     EXPECT_FALSE(reports.empty());
-    EXPECT_EQ(searchManager().ponderMove, expected);
-    EXPECT_EQ(searchManager().ponderDone, 1);
-    EXPECT_GT(searchManager().ponderElapsed, 0);
+    EXPECT_EQ(manager().ponderMove, expected);
+    EXPECT_EQ(manager().ponderDone, 1);
+    EXPECT_GT(manager().ponderElapsed, 0);
     Position after = position;
     playMoves(after, "e7e5");
-    EXPECT_EQ(mainThread().keyHistory[1], after.key);
+    EXPECT_EQ(worker().keyHistory[1], after.key);
 }
 
 TEST_F(RootSearch, FinishedPonderSearchIsPlayedAtOnce) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
     const Move answer = generatedMove(position, "g1f3");
-    mainThread().pvTable[0][0] = answer;
-    searchManager().ponderMove = position.lastMove;
-    searchManager().ponderDone = 1;
-    searchManager().ponderElapsed = 500;
-    searchManager().ponderExtension = 1;
-    mainThread().nodeCount = 0;
+    worker().pvTable[0][0] = answer;
+    manager().ponderMove = position.lastMove;
+    manager().ponderDone = 1;
+    manager().ponderElapsed = 500;
+    manager().ponderExtension = 1;
+    worker().nodeCount = 0;
     history[0] = position.key;
     // Budget 200 doubled once is 400, less than the 500 already spent pondering
     EXPECT_EQ(search(position, 200, 0), answer);
-    EXPECT_EQ(mainThread().nodeCount, 0);
-    EXPECT_EQ(searchManager().ponderDone, 1);  // untouched: the loop clears it after the move
+    EXPECT_EQ(worker().nodeCount, 0);
+    // The move's search has used the ponder result: the next ponder search may start
+    EXPECT_EQ(manager().ponderDone, 0);
 }
 
 TEST_F(RootSearch, UnfinishedPonderSearchContinuesWithTheTimeLeft) {
     Position position = positionFrom(START_FIELDS);
     playMoves(position, "e2e4 e7e5");
-    mainThread().pvTable[0][0] = generatedMove(position, "g1f3");
-    searchManager().ponderMove = position.lastMove;
-    searchManager().ponderDone = 1;
-    searchManager().ponderElapsed = 150;
-    searchManager().ponderExtension = 0;
-    searchManager().lastDepth = 4;
+    worker().pvTable[0][0] = generatedMove(position, "g1f3");
+    manager().ponderMove = position.lastMove;
+    manager().ponderDone = 1;
+    manager().ponderElapsed = 150;
+    manager().ponderExtension = 0;
+    manager().lastDepth = 4;
     searchAge = 10;
     history[0] = position.key;
     request.depth = 3;
     search(position, 200, 0);
-    EXPECT_EQ(mainThread().startIteration, 3);
-    EXPECT_EQ(searchManager().allottedTime, 50);
+    EXPECT_EQ(worker().startIteration, 3);
+    EXPECT_EQ(manager().allottedTime, 50);
     EXPECT_EQ(searchAge, 10);  // advanced, then taken back so the ponder entries stay current
-    EXPECT_EQ(searchManager().ponderDone, 0);
-    EXPECT_EQ(searchManager().ponderElapsed, 0);
+    EXPECT_EQ(manager().ponderDone, 0);
+    EXPECT_EQ(manager().ponderElapsed, 0);
 }
 
 // The per-move budget, hundredths of a second.
@@ -268,13 +272,13 @@ INSTANTIATE_TEST_SUITE_P(RootSearch, TimeBudget, testing::ValuesIn(budgetCases),
 TEST_F(RootSearch, PlantedLineLeadsTheNextSearch) {
     Position position = positionFrom(START_FIELDS);
     searchFresh(position, 4);
-    ASSERT_NE(mainThread().pvTable[0][0], 0u);
-    ASSERT_NE(mainThread().pvTable[0][1], 0u);
+    ASSERT_NE(worker().pvTable[0][0], 0u);
+    ASSERT_NE(worker().pvTable[0][1], 0u);
     Position line = position;
     xorKey(line.key, phaseKeys[gamePhase]);
-    EXPECT_EQ(probeBestMove(line.key), mainThread().pvTable[0][0]);
-    ASSERT_EQ(makeMove(line, mainThread().pvTable[0][0]), 1);
-    EXPECT_EQ(probeBestMove(line.key), mainThread().pvTable[0][1]);
+    EXPECT_EQ(probeBestMove(line.key), worker().pvTable[0][0]);
+    ASSERT_EQ(makeMove(line, worker().pvTable[0][0]), 1);
+    EXPECT_EQ(probeBestMove(line.key), worker().pvTable[0][1]);
 }
 
 // The reply to ponder on: the line's when it starts with the move played and its reply is legal,
@@ -296,7 +300,7 @@ TEST_F(RootSearch, PonderReplyFromTheLineTheTableOrAOnePlyLook) {
     const Move illegalReply[PV_LENGTH] = {e4, generatedMove(position, "d2d4")};
     EXPECT_EQ(ponderReplyAfter(position, e4, illegalReply), e5);
     // Neither: the reply that leaves the mover's evaluation lowest, the queen taken here
-    resetSearchState();
+    resetSearchState(manager());
     const Position hanging = positionFrom("4k3/8/8/3q4/8/8/3Q4/4K3 w - -");
     setGamePhase(hanging);
     const Move none[PV_LENGTH] = {};
@@ -317,7 +321,7 @@ TEST_F(RootSearch, ForeignMoveInTheTableIsNeverPlayed) {
                             makeMoveValue(28, 36, MOVE_PAWN, 0),     // e4e5 from an empty square
                             makeMoveValue(3, 11, MOVE_CAPTURE, 0)};  // d1xd2, its own pawn
     for (Move planted : foreign) {
-        resetSearchState();
+        resetSearchState(manager());
         setGamePhase(position);
         // Under the root's key and under the key of every position after a root move
         storeEntry(searchKey(position), 0, -1, 1, 200, planted, 0);
@@ -329,8 +333,8 @@ TEST_F(RootSearch, ForeignMoveInTheTableIsNeverPlayed) {
         const Move played = searchFresh(position, 4);
         EXPECT_TRUE(isLegalMove(position, played)) << planted;
         Position line = position;
-        for (int i = 0; mainThread().pvTable[0][i] != 0; ++i)
-            ASSERT_EQ(makeLegalMove(line, mainThread().pvTable[0][i]), 1) << planted;
+        for (int i = 0; worker().pvTable[0][i] != 0; ++i)
+            ASSERT_EQ(makeLegalMove(line, worker().pvTable[0][i]), 1) << planted;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "board/hashKeys.h"
@@ -28,6 +29,20 @@ struct PonderReply {
     std::size_t reportsBefore;  // the thinking reports made before it
 };
 
+// What the search told its front end since the test began, in order. Thinking is reported only
+// while the request asks for it. The searches called here run to their end, or to their iteration
+// or time limit.
+class RecordingFrontEnd : public FrontEnd {
+public:
+    std::vector<SearchResult> reports;
+    std::vector<PonderReply> ponderReplies;
+
+    void thinking(const SearchResult& report) override { reports.push_back(report); }
+    void ponderReply(const Position& position, Move reply) override {
+        ponderReplies.push_back({position.key, reply, reports.size()});
+    }
+};
+
 class SearchTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -35,27 +50,29 @@ protected:
         if (transpositionTable == nullptr) {
             ASSERT_EQ(allocateHashTables(), 1);
         }
-        resetSearchState();
-        reports.clear();
-        ponderReplies.clear();
-        // As in a game's first search, whose age rootSearch advances before it stores anything,
+        resetSearchState(manager());
+        // As in a game's first search, whose age the search advances before it stores anything,
         // and with no time limit for the inner searches called directly.
         searchAge = 1;
-        searchManager().allottedTime = searchManager().maxTime = 1 << 30;
+        manager().allottedTime = manager().maxTime = 1 << 30;
         history.assign(200, HashKey{0, 0});
         // The inner searches called directly read the thread's own copy
-        mainThread().keyHistory = history;
+        worker().keyHistory = history;
         request = SearchRequest();
         request.clock.timeLeft = 1.0e9f;
-        request.frontEnd = &recordingFrontEnd;
+        request.frontEnd = &recording;
         // The inner searches called directly report to the same front end
-        searchManager().request.frontEnd = &recordingFrontEnd;
+        manager().request.frontEnd = &recording;
     }
 
-    // What the search told its front end since the test began, in order. Thinking is reported
-    // only while the request asks for it.
-    static inline std::vector<SearchResult> reports;
-    static inline std::vector<PonderReply> ponderReplies;
+    // The tests' own search manager and its main thread's worker.
+    SearchManager& manager() { return *searcher; }
+    SearchThread& worker() { return searcher->main; }
+
+    std::unique_ptr<SearchManager> searcher = std::make_unique<SearchManager>();
+    RecordingFrontEnd recording;
+    std::vector<SearchResult>& reports = recording.reports;
+    std::vector<PonderReply>& ponderReplies = recording.ponderReplies;
 
     // The game's repetition history as the request hands it to the search, and the request:
     // book off, no thinking output, no limit but the tests' own.
@@ -64,12 +81,21 @@ protected:
     SearchResult result;
 
     // The root search of the request with this root, budget and ply; the history up to the ply.
+    // The search sets its budget from the clock: a test that leaves the clock without a limit
+    // gets one that spreads to exactly the budget; one that sets its own clock states the budget
+    // that clock gives. A ponder search and one without a time limit keep the clock as it is.
     Move search(const Position& position, int budget, int ply) {
+        if (budget != UNLIMITED_BUDGET && !request.ponder) {
+            if (request.clock.timeLeft >= UNLIMITED_CLOCK) {
+                request.clock.timeLeft = float(budget) * 40.0f;
+                request.clock.guiReserve = 1;
+            }
+            EXPECT_EQ(timeBudget(request.clock), budget);
+        }
         request.root = position;
-        request.budget = budget;
         request.ply = ply;
         request.history = std::span<const HashKey>(history.data(), std::size_t(ply) + 1);
-        result = rootSearch(request);
+        result = manager().search(request);
         return result.move;
     }
     // The root search from a fresh start, book off, no time limit, at most limit iterations.
@@ -82,25 +108,15 @@ protected:
     }
 
     // Puts position at ply as a search sees it: its key carries the phase key of the root.
-    static void place(const Position& position, int ply) {
+    void place(const Position& position, int ply) {
         setGamePhase(position);
         Position searched = position;
         xorKey(searched.key, phaseKeys[gamePhase]);
-        mainThread().searchPositions[ply] = searched;
+        worker().searchPositions[ply] = searched;
     }
     static HashKey searchKey(const Position& position) {
         HashKey key = position.key;
         xorKey(key, phaseKeys[gamePhase]);
         return key;
     }
-
-    static void recordThinking(const SearchResult& report) { reports.push_back(report); }
-    static void recordPonderReply(const Position& position, Move reply) {
-        ponderReplies.push_back({position.key, reply, reports.size()});
-    }
-    // The searches called here run to their end, or to their iteration or time limit.
-    static int neverStop(const SearchResult&) { return 0; }
-    static inline const FrontEnd recordingFrontEnd = {recordThinking, recordPonderReply, neverStop,
-                                                      neverStop,
-                                                      [](const SearchResult&, Move, int) {}};
 };

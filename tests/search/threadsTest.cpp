@@ -41,7 +41,7 @@ TEST_F(SearchThreads, HelpersSearchWithTheMainThreadWhichChoosesTheMove) {
         {"6k1/8/8/8/8/8/R7/1R4K1 w - -", 3, 6, MATE_SCORE - 3},
     };
     for (const Case& c : cases) {
-        resetSearchState();
+        resetSearchState(manager());
         setSearchThreads(c.threads);
         ASSERT_EQ(searchThreadCount(), c.threads);
         request.postThinking = 1;
@@ -49,17 +49,17 @@ TEST_F(SearchThreads, HelpersSearchWithTheMainThreadWhichChoosesTheMove) {
         const Position position = positionFrom(c.fields);
         const Move move = searchFresh(position, c.iterations);
         ASSERT_TRUE(isLegalMove(position, move)) << c.fields;
-        EXPECT_EQ(mainThread().pvTable[0][0], move);
-        EXPECT_TRUE(playable(position, mainThread().pvTable[0])) << c.fields;
+        EXPECT_EQ(worker().pvTable[0][0], move);
+        EXPECT_TRUE(playable(position, worker().pvTable[0])) << c.fields;
         EXPECT_EQ(result.depth, c.mateScore ? 3 : c.iterations) << c.fields;
         if (c.mateScore) {
             EXPECT_EQ(result.score, c.mateScore);
         }
         // The helpers' nodes count with the main thread's
-        EXPECT_GT(searchedNodes(), mainThread().nodeCount) << c.fields;
+        EXPECT_GT(manager().nodes(), worker().nodeCount) << c.fields;
         ASSERT_FALSE(reports.empty());
-        EXPECT_GE(reports.back().nodes, mainThread().nodeCount) << c.fields;
-        EXPECT_LE(reports.back().nodes, searchedNodes()) << c.fields;
+        EXPECT_GE(reports.back().nodes, worker().nodeCount) << c.fields;
+        EXPECT_LE(reports.back().nodes, manager().nodes()) << c.fields;
         request.postThinking = 0;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(SearchThreads, NodeLimitHoldsOverEveryThread) {
     for (int threads : {1, 2, 8}) {
         setSearchThreads(threads);
         for (int64_t limit : {1000, 20000}) {
-            resetSearchState();
+            resetSearchState(manager());
             request.nodes = limit;
             history[0] = position.key;
             const Move move = search(position, UNLIMITED_BUDGET, 0);
@@ -109,7 +109,7 @@ TEST_F(SearchThreads, DepthLimitIsTheMainThreadsDepth) {
         int64_t alone = 0;
         for (int threads : {1, 2, 8}) {
             setSearchThreads(threads);
-            resetSearchState();
+            resetSearchState(manager());
             reports.clear();
             request.postThinking = 1;
             searchFresh(position, depth);
@@ -125,16 +125,19 @@ TEST_F(SearchThreads, DepthLimitIsTheMainThreadsDepth) {
 
 // Only the front end ends a search without limits; it ends every thread, and the next search
 // starts them again.
-int pollsLeft = 0;
-int stopAfterPolls(const SearchResult&) {
-    hashTableUse();  // a GUI's "hashfull" while the helpers write the table
-    return --pollsLeft <= 0;
-}
+class StoppingFrontEnd final : public RecordingFrontEnd {
+public:
+    int pollsLeft = 0;
+    int poll(const SearchResult&) override {
+        hashTableUse();  // a GUI's "hashfull" while the helpers write the table
+        return --pollsLeft <= 0 ? POLL_STOP : POLL_GO_ON;
+    }
+};
 
 TEST_F(SearchThreads, FrontEndEndsEveryThread) {
     setSearchThreads(4);
-    FrontEnd stopping = recordingFrontEnd;
-    stopping.stopRequested = stopAfterPolls;
+    StoppingFrontEnd stopping;
+    int& pollsLeft = stopping.pollsLeft;
     request.frontEnd = &stopping;
     request.analyse = 1;
     const Position position =

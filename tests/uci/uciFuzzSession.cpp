@@ -5,9 +5,9 @@
 #include "board/geometry.h"
 #include "board/notation.h"
 #include "game/gameControl.h"
+#include "game/gameRecord.h"
 #include "game/setup.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
 #include "system/inputPolling.h"
 #include "uci/uci.h"
 
@@ -43,7 +43,7 @@ void runUciFuzzSession(const uint8_t* data, std::size_t size) {
     resetGameControl();
     resetUciSession();
     // The same input runs the same searches whatever ran before.
-    resetSearchState();
+    resetSearchState(gameSearch);
     setupPosition(INITIAL_POSITION);
     setInputText(withoutHashLines(std::string(reinterpret_cast<const char*>(data), size)));
     runUciSession(UCI_BY_ARGUMENT);

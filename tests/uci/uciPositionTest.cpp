@@ -10,10 +10,9 @@
 #include "board/makeMove.h"
 #include "board/notation.h"
 #include "game/gameControl.h"
+#include "game/gameRecord.h"
 #include "game/setup.h"
-#include "search/bench.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
 #include "tests/board/boardTestSupport.h"
 #include "uci/uciPosition.h"
 #include "uci/uciText.h"
@@ -59,7 +58,7 @@ protected:
             ASSERT_EQ(allocateHashTables(), 1);
         }
         initGeometry();
-        resetSearchState();
+        resetSearchState(gameSearch);
         ASSERT_TRUE(setupPosition(INITIAL_POSITION));
     }
     void TearDown() override { resetGameControl(); }
@@ -112,17 +111,19 @@ INSTANTIATE_TEST_SUITE_P(Uci, UciPositionStepsTable, testing::ValuesIn(stepsCase
 TEST_F(UciPositionSteps, TheLastSearchSurvivesOnlyWhenTheGameGoesOn) {
     const std::string game = "position startpos moves e2e4 e7e5 g1f3";
     sendPosition(game);
-    const Move best = searchToDepth(currentPosition, 4).move;
-    const Move reply = expectedReply();
+    SearchRequest search = gameSearchRequest(0);
+    search.depth = 4;
+    const Move best = gameSearch.search(search).move;
+    const Move reply = gameSearch.expectedReply();
     ASSERT_NE(best, 0u);
     ASSERT_NE(reply, 0u);
 
     sendPosition(game + " " + coordinateText(best) + " " + coordinateText(reply));
-    EXPECT_EQ(expectedReply(), reply);
+    EXPECT_EQ(gameSearch.expectedReply(), reply);
     EXPECT_EQ(currentPosition.lastMove, reply);
 
     sendPosition("position startpos moves d2d4");
-    EXPECT_EQ(expectedReply(), 0u);
+    EXPECT_EQ(gameSearch.expectedReply(), 0u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "game/setup.h"
-#include "search/rootSearch.h"
 #include "search/searchManager.h"
 #include "system/inputPolling.h"
 #include "tests/board/boardTestSupport.h"
@@ -285,21 +284,21 @@ TEST_P(ForgetLastSearch, WhenThePositionIsReplaced) {
     // What a search and a ponder search leave: a best move, an expected reply, a ponder result.
     const Move expected = generatedMove(positionFrom(START_FIELDS), "g1f3");
     ASSERT_NE(expected, 0);
-    mainThread().pvTable[0][0] = expected;
-    mainThread().pvTable[0][1] = expected;
-    SearchManager& search = searchManager();
+    gameSearch.main.pvTable[0][0] = expected;
+    gameSearch.main.pvTable[0][1] = expected;
+    SearchManager& search = gameSearch;
     search.ponderDone = 1;
     search.ponderMove = expected;
     search.ponderElapsed = 50;
     interpret(c.command);
-    const int gone = mainThread().pvTable[0][0] == 0 && mainThread().pvTable[0][1] == 0 &&
+    const int gone = gameSearch.main.pvTable[0][0] == 0 && gameSearch.main.pvTable[0][1] == 0 &&
                      search.ponderDone == 0 && search.ponderMove == 0 && search.ponderElapsed == 0;
-    const int kept = mainThread().pvTable[0][0] == expected &&
-                     mainThread().pvTable[0][1] == expected && search.ponderDone == 1 &&
+    const int kept = gameSearch.main.pvTable[0][0] == expected &&
+                     gameSearch.main.pvTable[0][1] == expected && search.ponderDone == 1 &&
                      search.ponderMove == expected && search.ponderElapsed == 50;
     EXPECT_EQ(gone, c.forgets);
     EXPECT_EQ(kept, 1 - c.forgets);
-    forgetLastSearch();
+    gameSearch.forgetLastSearch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ForgetLastSearch, testing::ValuesIn(forgetCases),

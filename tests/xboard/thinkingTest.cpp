@@ -108,7 +108,7 @@ TEST_F(Thinking, FailMarksReplaceTheLine) {
         report.nodes = 100;
         report.depth = 6;
         report.bound = bound;
-        xboardFrontEnd.thinking(report);
+        XboardFrontEnd(0).thinking(report);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), bound > 0 ? "++\n" : "--\n");
     }
 }
@@ -121,7 +121,7 @@ TEST_F(Thinking, PonderReplyIsTheHintWhilePosting) {
     for (int post : {1, 0}) {
         postThinking = post;
         testing::internal::CaptureStdout();
-        xboardFrontEnd.ponderReply(position, generatedMove(position, "e7e5"));
+        XboardFrontEnd(1).ponderReply(position, generatedMove(position, "e7e5"));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), post ? "Hint: e5\n" : "") << post;
     }
 }
@@ -167,15 +167,13 @@ TEST(InputPending, ConsolePlayIsNeverInterrupted) {
     resetGameControl();
     resetXboardState();
     setInputText("e2e4\n");
-    EXPECT_EQ(inputPending(), 0);
-    pondering = 1;
-    EXPECT_NE(inputPending(), 0);
-    pondering = 0;
+    EXPECT_EQ(inputPending(0), 0);
+    EXPECT_NE(inputPending(1), 0);  // a ponder search
     analyseMode = 1;
-    EXPECT_NE(inputPending(), 0);
+    EXPECT_NE(inputPending(0), 0);
     analyseMode = 0;
     xboardMode = 1;
-    EXPECT_NE(inputPending(), 0);
+    EXPECT_NE(inputPending(0), 0);
     resetGameControl();
     resetXboardState();
     useStandardInput();
