@@ -81,7 +81,7 @@ SearchResult SearchManager::search(const SearchRequest& asked) {
     Position position = request.root;
     if (request.ponder && !takeExpectedReply(position)) {
         SearchResult none = finish();
-        none.move = none.ponder = 0;
+        none.move = none.ponder = none.ponderOn = 0;
         none.pv[0] = 0;
         return none;
     }
@@ -116,6 +116,8 @@ void SearchManager::setUp(const SearchRequest& asked) {
     limitToLevel();
     report = SearchResult();
     report.root = request.root;
+    shown = ShownLines();
+    stoppedByFrontEnd = hasLastBest = 0;
     SearchThread& t = main;
     // The search writes one key per ply past the root (and a ponder search its root's) into its
     // own copy of the game's history.
@@ -395,8 +397,75 @@ void SearchManager::reportLines(int depth, int score) {
     report.completed = 1;
     report.lineIndex = 0;
     copyLine(report.pv, main.pvTable[0]);
-    request.frontEnd->thinking(report);
+    showThinking();
     report.completed = 0;
+}
+
+// A report, its scores as the front end would show them, to the front end; what it shows counts
+// as shown. A later line of a multi-line iteration shows with the iteration's lines.
+void SearchManager::showThinking() {
+    ShownLines trial = shown;
+    const Position& root = report.root;
+    if (report.completed) {
+        for (int i = 0; i < report.lineCount; ++i) {
+            const PvLine& line = report.lines[i];
+            report.linesShown[i] = trial.shownScore(line.score, 0);
+            trial.note(root, report.depth, i + 1, line.score, 0, line.moves);
+        }
+    } else if (report.lineIndex == 0) {
+        report.shown = trial.shownScore(report.score, report.bound);
+        trial.note(root, report.depth, 1, report.score, report.bound, report.pv);
+        hasLastBest = 1;
+        lastBestDepth = report.depth;
+        lastBestScore = report.score;
+        lastBestBound = report.bound;
+        copyLine(lastBestLine, report.pv);
+    }
+    if (request.frontEnd->thinking(report)) shown = trial;
+}
+
+// The lines to show before the move, the move's line heading them with an exact score, when what
+// was shown does not already end with one; they count as shown.
+void SearchManager::chooseFinalLines() {
+    const Move move = report.move;
+    report.finalLineCount = 0;
+    const bool needed = shown.count == 0 || shown.first[0] != move || shown.firstBound ||
+                        (stoppedByFrontEnd && report.interrupted && report.lineCount > 1);
+    if (!needed) return;
+    int completed = -1;  // the move's line of the last completed iteration
+    for (int i = 0; i < report.lineCount && completed < 0; ++i)
+        if (report.lines[i].moves[0] == move) completed = i;
+    const bool lastReported =
+        hasLastBest && lastBestLine[0] == move && lastBestDepth > report.linesDepth;
+    int firstScore;
+    if (lastReported && (lastBestBound == 0 || completed < 0)) {
+        report.finalDepth = lastBestDepth;
+        report.finalSource[0] = -1;
+        firstScore = lastBestScore;
+    } else if (completed >= 0) {
+        report.finalDepth = report.linesDepth;
+        report.finalSource[0] = completed;
+        firstScore = report.lines[completed].score;
+    } else {
+        report.finalDepth = report.depth;
+        report.finalSource[0] = -1;
+        firstScore = report.score;
+    }
+    const Position& root = report.root;
+    report.finalScores[0] = shown.shownScore(firstScore, 0);
+    shown.note(root, report.finalDepth, 1, firstScore, 0,
+               completed >= 0 && report.finalSource[0] == completed ? report.lines[completed].moves
+                                                                    : report.pv);
+    int count = 1;
+    for (int i = 0; i < report.lineCount && report.lineCount > 1; ++i) {
+        const PvLine& line = report.lines[i];
+        if (line.moves[0] == move) continue;
+        report.finalSource[count] = i;
+        report.finalScores[count] = shown.shownScore(line.score, 0);
+        shown.note(root, report.linesDepth, count + 1, line.score, 0, line.moves);
+        ++count;
+    }
+    report.finalLineCount = count;
 }
 
 SearchResult SearchManager::finish() {
@@ -418,6 +487,13 @@ SearchResult SearchManager::finish() {
     report.nodes = nodes();
     report.completed = 0;
     report.lineIndex = 0;
+    report.finalLineCount = 0;
+    report.ponderOn = 0;
+    if (!report.fromBook) {
+        if (request.postThinking) chooseFinalLines();
+        if (report.move != 0)
+            report.ponderOn = ponderReplyAfter(report.root, report.move, shown.first);
+    }
     return report;
 }
 

@@ -117,6 +117,7 @@ int SearchManager::frontEndStop(int firstIteration) {
                                       : request.frontEnd->poll(report);
     if (polled & POLL_MOVE_PLAYED) movePlayed();
     int stop = polled & POLL_STOP;
+    if (stop) stoppedByFrontEnd = 1;
     if (hasDeadline && std::chrono::steady_clock::now() >= deadline) deadlineReached = 1;
     if (deadlineReached && (report.depth > 1 || report.move != 0)) stop = 1;
     const int spent =
@@ -170,7 +171,7 @@ void SearchManager::rootScore(SearchThread& t, int score, int bound) {
     report.score = score;
     report.bound = bound;
     std::copy(t.pvTable[0], t.pvTable[0] + PV_LENGTH, report.pv);
-    request.frontEnd->thinking(report);
+    showThinking();
 }
 
 void SearchManager::rootMoveStart(SearchThread& t, Move move, int number) {

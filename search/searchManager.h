@@ -14,6 +14,7 @@
 #include "search/playingLevel.h"
 #include "search/searchRequest.h"
 #include "search/searchThread.h"
+#include "search/shownLines.h"
 
 // What the last ponder search left: done while its result waits for the engine's next move, and
 // the reply it expected (0 when it found none to expect).
@@ -90,6 +91,15 @@ public:
         Move killers[2][3];
     };
     std::vector<LineOrdering> lineOrdering;
+    // What the front end has shown of the running search; whether it stopped the search; the
+    // last report of the first line (a new best move, or a root move outside the window).
+    ShownLines shown;
+    int stoppedByFrontEnd = 0;
+    int hasLastBest = 0;
+    int lastBestDepth = 0;
+    int lastBestScore = 0;
+    int lastBestBound = 0;
+    Move lastBestLine[PV_LENGTH] = {};
     // A node limit shared by several threads.
     NodeBudget nodeBudget;
     // The playing level of the running search (nodes 0: full strength).
@@ -122,6 +132,8 @@ private:
     void limitToLevel();
     void playAtLevel();
     void reportLines(int depth, int score);
+    void showThinking();
+    void chooseFinalLines();
     SearchResult finish();
 
     SilentFrontEnd silent;

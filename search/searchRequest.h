@@ -36,6 +36,13 @@ struct PvLine {
     Move moves[PV_LENGTH];  // 0-terminated
 };
 
+// A score as a front end shows it (search/shownLines.h): from the root side's view, with its
+// bound as in SearchResult.
+struct ShownScore {
+    int score = 0;
+    int bound = 0;
+};
+
 // What a search has found: the record a front end's callbacks receive while it runs (filled as
 // far as the search has got) and the search returns at its end.
 struct SearchResult {
@@ -73,6 +80,25 @@ struct SearchResult {
     // the move may then be one that iteration found better, and pv its line.
     int linesDepth = 0;
     int interrupted = 0;
+
+    // For showing: score and bound as shown, and each of the lines' scores as shown, in order
+    // (a report's first line is shown before the next is scored).
+    ShownScore shown;
+    ShownScore linesShown[MAX_MULTI_PV];
+    // At the end of a search with thinking output: the lines to show before its move, when what
+    // the front end has shown does not already end with an exact score for that move (or the
+    // front end stopped a search of several lines that had not completed them). First the move's
+    // line, of finalDepth: its last report when that came, exact, from an iteration beyond the
+    // last completed one; else its line of that iteration; else the score an unfinished iteration
+    // proved for it. Then the other lines of the last completed iteration, of linesDepth. Line i
+    // is the pv when finalSource[i] is -1, else lines[finalSource[i]]; 0 lines: none to show.
+    int finalLineCount = 0;
+    int finalDepth = 0;
+    int finalSource[MAX_MULTI_PV] = {};
+    ShownScore finalScores[MAX_MULTI_PV];
+    // The reply to ponder on, as a front end names it with the move: the second move of the line
+    // last shown for the move, else the table's reply, else a one-ply look's; 0 for a book move.
+    Move ponderOn = 0;
 };
 
 // What a front end's poll tells the search, as flags.
@@ -92,8 +118,9 @@ public:
     // for none), before anything else is reported.
     virtual void budgetSet(int /*hundredths*/) {}
     // A new best root move, a root move outside the window, or a completed iteration; called
-    // only when the request asks for thinking output.
-    virtual void thinking(const SearchResult& /*report*/) {}
+    // only when the request asks for thinking output. Returns 1 when the front end showed the
+    // report's lines (with the scores as shown), 0 when it let it pass.
+    virtual int thinking(const SearchResult& /*report*/) { return 0; }
     // A ponder search starts on the reply it expects the opponent to play in position.
     virtual void ponderReply(const Position& /*position*/, Move /*reply*/) {}
     // POLL_STOP when the search must return at once, POLL_MOVE_PLAYED (also with POLL_STOP) once

@@ -61,27 +61,13 @@ struct GoState final : FrontEnd {
     Clock::time_point goStart;
     long long nextProgress = PROGRESS_INTERVAL_MS;  // ms after goStart when the next progress
                                                     // line is due
-    int linesSent = 0;  // info lines with a score and a line, in this go
     // The GUI ends this search itself ("stop", or "ponderhit" then the clock): a command that
     // needs the session ends it quietly instead, without a move the GUI did not ask for.
     int endsByStop = 0;
     int quietEnd = 0;
-    // The last report of the first line (a new best move, or a root move outside the window),
-    // printed or not.
-    SearchResult lastBest;
-    int hasLastBest = 0;
-    // The first line last shown, as shown (filled out from the table): its first move is the
-    // move the GUI believes best, its second the reply to ponder on; and whether its score was a
-    // bound, which must not be the GUI's last word on the move.
-    Move shownLine[PV_LENGTH] = {};
-    int shownBound = 0;
-    // The last mate score and the last exact score shown, for a bound at the table's limit.
-    int knownMate = 0;
-    int lastExact = 0;
-    int hasLastExact = 0;
 
     void budgetSet(int hundredths) override;
-    void thinking(const SearchResult& report) override;
+    int thinking(const SearchResult& report) override;
     int poll(const SearchResult& progress) override;
     int pollInFirstIteration(const SearchResult& progress) override { return poll(progress); }
     void rootMove(const SearchResult& progress, Move move, int number) override;
@@ -259,19 +245,9 @@ void waitForStop(GoState& go) {
     }
 }
 
-// "cp X" or "mate N", then "lowerbound" or "upperbound" for a bound. A mate that the table's
-// 16 bits could not hold comes back as a bound at their limit: it is shown as the mate this go has
-// shown, else as the last exact score, as the bound on its side, never as centipawns that no
-// position is worth.
-std::string scoreText(GoState& go, int score, int bound) {
-    const int limit = atTableLimit(score);
-    if (limit > 0) {
-        score = go.knownMate > 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
-        bound = 1;
-    } else if (limit < 0) {
-        score = go.knownMate < 0 ? go.knownMate : go.hasLastExact ? go.lastExact : 0;
-        bound = -1;
-    }
+// "cp X" or "mate N", then "lowerbound" or "upperbound" for a bound.
+std::string scoreText(ShownScore shown) {
+    const int score = shown.score;
     std::string text;
     if (score > MATE_THRESHOLD && MATE_SCORE - score <= MAX_MATE_PLIES) {
         text = "mate ";
@@ -283,7 +259,7 @@ std::string scoreText(GoState& go, int score, int bound) {
         text = "cp ";
         text += std::to_string(score * 100 / pieceValue[PAWN]);
     }
-    if (bound != 0) text += bound > 0 ? " lowerbound" : " upperbound";
+    if (shown.bound != 0) text += shown.bound > 0 ? " lowerbound" : " upperbound";
     return text;
 }
 
@@ -301,14 +277,14 @@ std::string variationText(const Move* line) {
     return text;
 }
 
-// One line of the search as it stood: its iteration, selective depth and nodes.
+// One line of the search as it stood: its iteration, selective depth and nodes, and its score as
+// the search says to show it.
 struct InfoLine {
     int depth;
     int selDepth;
     int64_t nodes;
     int lineNumber;
-    int score;
-    int bound;
+    ShownScore score;
     const Move* moves;
 };
 
@@ -316,92 +292,50 @@ struct InfoLine {
 // hashfull H time T pv <moves>", at ms since the go. A line cut short (at a table hit) is filled
 // out from the table up to its depth, as far as the table's moves are legal and lead to no
 // position the line has passed through.
-void sendInfoLine(GoState& go, const InfoLine& info, long long ms) {
+void sendInfoLine(const InfoLine& info, long long ms) {
     Move line[PV_LENGTH];
     std::copy(info.moves, info.moves + PV_LENGTH, line);
     line[PV_LENGTH - 1] = 0;
     extendFromTable(currentPosition, line, std::max(info.depth, 2));
     std::string text = "info depth " + std::to_string(info.depth) + " seldepth " +
                        std::to_string(std::max(info.selDepth, info.depth)) + " multipv " +
-                       std::to_string(info.lineNumber) + " score " +
-                       scoreText(go, info.score, info.bound);
+                       std::to_string(info.lineNumber) + " score " + scoreText(info.score);
     text += speedText(ms, info.nodes) + " time " + std::to_string(ms);
     const std::string variation = variationText(line);
     if (!variation.empty()) text += " pv" + variation;
     sendLine(text);
-    ++go.linesSent;
-    if (info.lineNumber == 1) {
-        std::copy(line, line + PV_LENGTH, go.shownLine);
-        go.shownBound = info.bound != 0 || atTableLimit(info.score) != 0;
-    }
-    const int mate = info.score > MATE_THRESHOLD || info.score < -MATE_THRESHOLD;
-    if (mate && info.bound == 0) go.knownMate = info.score;
-    if (!mate && info.bound == 0 && info.lineNumber == 1 && atTableLimit(info.score) == 0) {
-        go.lastExact = info.score;
-        go.hasLastExact = 1;
-    }
 }
 
-void reportThinking(GoState& go, const SearchResult& report) {
-    // A later line of a multi-line iteration shows with the iteration's lines.
-    if (report.lineIndex > 0) return;
+// A completed iteration shows all its lines; within one a root move that fell outside the window
+// always shows, a new best move once the search has run long enough for it to matter (else it
+// shows in the iteration's own line); a later line of a multi-line iteration shows with the
+// iteration's lines.
+int reportThinking(GoState& go, const SearchResult& report) {
+    if (report.lineIndex > 0) return 0;
+    const long long ms = millisecondsSince(go.goStart);
     if (report.completed) {
         // One time, so one speed, for all the lines of the iteration
-        const long long ms = millisecondsSince(go.goStart);
         for (int i = 0; i < report.lineCount; ++i)
-            sendInfoLine(go,
-                         {report.depth, report.selDepth, report.nodes, i + 1, report.lines[i].score,
-                          0, report.lines[i].moves},
+            sendInfoLine({report.depth, report.selDepth, report.nodes, i + 1, report.linesShown[i],
+                          report.lines[i].moves},
                          ms);
-        return;
+        return 1;
     }
-    go.lastBest = report;
-    go.hasLastBest = 1;
-    // A root move that fell outside the window is always shown; a new best move within an
-    // iteration once the search has run long enough for it to matter, else it shows in the
-    // iteration's own line.
-    const long long ms = millisecondsSince(go.goStart);
-    if (report.bound != 0 || ms >= LIVE_OUTPUT_MS)
-        sendInfoLine(
-            go,
-            {report.depth, report.selDepth, report.nodes, 1, report.score, report.bound, report.pv},
-            ms);
+    if (report.bound == 0 && ms < LIVE_OUTPUT_MS) return 0;
+    sendInfoLine({report.depth, report.selDepth, report.nodes, 1, report.shown, report.pv}, ms);
+    return 1;
 }
 
-// Before "bestmove": the lines as the search ended, the move played heading the first with an
-// exact score. That is its last report when it came, exact, from an iteration beyond the last
-// completed one (which found it better, or confirmed it); else its line of that iteration; else,
-// for a move that an unfinished iteration found better and the end cut short, the score it was
-// proven to reach there. Then the other lines of the completed iteration.
+// Before "bestmove": the lines the search chose to end with, the move played heading them.
 void sendFinalLines(GoState& go, const SearchResult& result) {
     const long long ms = millisecondsSince(go.goStart);
-    const Move move = result.move;
-    const PvLine* completed = nullptr;
-    for (int i = 0; i < result.lineCount && completed == nullptr; ++i)
-        if (result.lines[i].moves[0] == move) completed = &result.lines[i];
-    const bool lastReported =
-        go.hasLastBest && go.lastBest.pv[0] == move && go.lastBest.depth > result.linesDepth;
-    if (lastReported && (go.lastBest.bound == 0 || completed == nullptr)) {
+    for (int i = 0; i < result.finalLineCount; ++i) {
+        const int source = result.finalSource[i];
         sendInfoLine(
-            go,
-            {go.lastBest.depth, result.selDepth, result.nodes, 1, go.lastBest.score, 0, result.pv},
+            {i == 0 ? result.finalDepth : result.linesDepth, result.selDepth, result.nodes, i + 1,
+             result.finalScores[i], source < 0 ? result.pv : result.lines[source].moves},
             ms);
-    } else if (completed != nullptr) {
-        sendInfoLine(go,
-                     {result.linesDepth, result.selDepth, result.nodes, 1, completed->score, 0,
-                      completed->moves},
-                     ms);
-    } else {
-        sendInfoLine(
-            go, {result.depth, result.selDepth, result.nodes, 1, result.score, 0, result.pv}, ms);
     }
-    int number = 1;
-    for (int i = 0; i < result.lineCount && result.lineCount > 1; ++i)
-        if (result.lines[i].moves[0] != move)
-            sendInfoLine(go,
-                         {result.linesDepth, result.selDepth, result.nodes, ++number,
-                          result.lines[i].score, 0, result.lines[i].moves},
-                         ms);
 }
 
 // The root moves are numbered across the iteration's lines: those of line k come after the k - 1
@@ -416,13 +350,13 @@ void GoState::budgetSet(int hundredths) {
     if (session->debugMode && hundredths != UNLIMITED_BUDGET)
         infoString("tempo per la mossa " + std::to_string(hundredths * 10LL) + " ms");
 }
-void GoState::thinking(const SearchResult& report) { reportThinking(*this, report); }
+int GoState::thinking(const SearchResult& report) { return reportThinking(*this, report); }
 int GoState::poll(const SearchResult& progress) { return pollInput(*this, progress); }
 void GoState::rootMove(const SearchResult& progress, Move move, int number) {
     reportRootMove(*this, progress, move, number);
 }
 
-void sayBestMove(GoState& go, Move move, const SearchResult& result) {
+void sayBestMove(Move move, const SearchResult& result) {
     const Position& position = currentPosition;
     if (!isLegalMove(position, move)) {
         // Not expected: the search always leaves a legal move when there is one. Never an
@@ -434,9 +368,7 @@ void sayBestMove(GoState& go, Move move, const SearchResult& result) {
             if (isLegalMove(position, list.entries[i].move)) move = list.entries[i].move;
     }
     std::string line = "bestmove " + moveCoordinates(move);
-    // The reply of the line shown, else the table's, else a one-ply look's
-    const Move reply =
-        move != 0 && !result.fromBook ? ponderReplyAfter(currentPosition, move, go.shownLine) : 0;
+    const Move reply = move == result.move ? result.ponderOn : 0;
     if (reply != 0) line += " ponder " + moveCoordinates(reply);
     sendLine(line);
 #ifdef FALCONTE_TABLE_STATS
@@ -486,9 +418,7 @@ SearchResult search(GoState& go, int playsGameMove) {
 
     if (result.fromBook) {
         infoString("mossa dal libro " + moveCoordinates(result.move));
-    } else if (!go.quietEnd &&
-               (go.linesSent == 0 || go.shownLine[0] != result.move || go.shownBound ||
-                (go.stopReceived && result.interrupted && result.lineCount > 1))) {
+    } else if (!go.quietEnd) {
         // Every search ends with an exact score and a line for the move it plays; one the GUI
         // stopped shows all its lines again, as they stand
         sendFinalLines(go, result);
@@ -529,5 +459,5 @@ void goCommand(UciSession& session, const Words& words, std::size_t first) {
                           (r.mate > 0 && !hasLimit && !result.mateProven) || go.awaitingPonderhit;
     if (untilStop && !go.stopReceived) waitForStop(go);
     go.awaitingPonderhit = 0;
-    if (!go.quietEnd) sayBestMove(go, result.move, result);
+    if (!go.quietEnd) sayBestMove(result.move, result);
 }

@@ -21,14 +21,15 @@ constexpr int MAX_PRINTED_PLIES = 42;  // half-move places, the " 1. ..." place 
 
 // A root fail high or fail low is a short mark instead of a line. The lines a playing level
 // searches besides the first are not shown: the search's last line is the one it plays.
-void XboardFrontEnd::thinking(const SearchResult& report) {
-    if (report.lineIndex > 0) return;
+int XboardFrontEnd::thinking(const SearchResult& report) {
+    if (report.lineIndex > 0) return 0;
     if (report.bound != 0) {
         std::fputs(report.bound > 0 ? "++\n" : "--\n", stdout);
         std::fflush(stdout);
-        return;
+        return 1;
     }
     printThinking(report);
+    return 1;
 }
 
 // The reply a ponder search starts from, shown as xboard's hint.

@@ -12,7 +12,7 @@ public:
     // pondering 1: the search is a ponder search, which input ends also in console play.
     explicit XboardFrontEnd(int ponderSearch) : pondering(ponderSearch) {}
 
-    void thinking(const SearchResult& report) override;
+    int thinking(const SearchResult& report) override;
     void ponderReply(const Position& position, Move reply) override;
     int poll(const SearchResult& progress) override;
 

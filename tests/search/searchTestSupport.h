@@ -37,7 +37,10 @@ public:
     std::vector<SearchResult> reports;
     std::vector<PonderReply> ponderReplies;
 
-    void thinking(const SearchResult& report) override { reports.push_back(report); }
+    int thinking(const SearchResult& report) override {
+        reports.push_back(report);
+        return 1;
+    }
     void ponderReply(const Position& position, Move reply) override {
         ponderReplies.push_back({position.key, reply, reports.size()});
     }
