@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/rootSearch.h"
+#include "search/tableLines.h"
 
 ShownScore ShownLines::shownScore(int score, int bound) const {
     const int limit = atTableLimit(score);

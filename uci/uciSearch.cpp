@@ -17,7 +17,7 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "search/hashTables.h"
-#include "search/rootSearch.h"
+#include "search/tableLines.h"
 #include "search/searchThreads.h"
 #include "system/inputPolling.h"
 

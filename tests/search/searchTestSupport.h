@@ -14,7 +14,7 @@
 #include "eval/evaluate.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
-#include "search/rootSearch.h"
+#include "search/tableLines.h"
 #include "search/searchConstants.h"
 #include "search/searchManager.h"
 #include "search/searchRequest.h"

@@ -1,4 +1,4 @@
-// What the search tells of its results beyond the result itself: lines made longer from the table,
+// What the table tells of a search's results beyond the result itself: lines made longer from it,
 // the reply to ponder on, and the scores the table could keep only as bounds.
 #pragma once
 
