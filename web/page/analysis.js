@@ -4,13 +4,13 @@
 import { Chess } from './chess.js';
 import { $ } from './dom.js';
 import { state, gameAt, positionCommand } from './game.js';
-import { parseInfo } from './engine.js';
+import { parseInfo } from './uciInfo.js';
 
 export function scoreText(score, whiteToMove) {
     // The engine's score is the side to move's; shown for White, as boards do.
     const sign = whiteToMove ? 1 : -1;
-    if (score.mate !== undefined) return `#${sign * score.mate}`;
-    const pawns = (sign * score.cp) / 100;
+    if (score.unit === 'mate') return `#${sign * score.value}`;
+    const pawns = (sign * score.value) / 100;
     return (pawns > 0 ? '+' : '') + pawns.toFixed(2);
 }
 
@@ -32,6 +32,14 @@ export function sanLine(fenBefore, pv) {
     return words.join(' ');
 }
 
+// An info line that is a line of play, or null: it has a score and a pv, and it does not report
+// the move being searched. An engine that shows one line leaves multipv out: that is the first.
+export function analysisInfo(line) {
+    const info = parseInfo(line);
+    if (!info.pv || !info.score || 'currmove' in info) return null;
+    return { ...info, multipv: info.multipv ?? 1 };
+}
+
 // Starts the engine on the position shown, its lines replacing the list's as they come.
 export function analyse(engine) {
     const ply = state.viewPly;
@@ -45,7 +53,7 @@ export function analyse(engine) {
     engine.send(`setoption name MultiPV value ${state.multiPv}`);
     engine.go(positionCommand(ply), 'infinite', {
         onInfo(line) {
-            const info = parseInfo(line);
+            const info = analysisInfo(line);
             if (!info || info.multipv > state.multiPv) return;
             lines[info.multipv - 1] =
                 `${scoreText(info.score, chess.turn() === 'w')} (prof. ${info.depth}) ${sanLine(fen, info.pv)}`;
