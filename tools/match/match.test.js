@@ -1,7 +1,7 @@
 // The match runner's pure parts: the Elo formula and the rating fit, the reading of PGN openings,
 // the referee's judgement of positions, the xboard driver against a scripted engine, and the
-// gauntlet's opponents and table. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh
-// installs it):
+// gauntlet's opponents and table. make match-test runs them, as CI does (chess.js on NODE_PATH,
+// installed as tools/match/match.sh installs it):
 //   NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
