@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
-.PHONY: match time-to-depth gauntlet
+.PHONY: match match-test time-to-depth gauntlet
 .PHONY: windows windows-dist windows-test
 .PHONY: web web-serve web-test
 
@@ -50,6 +50,13 @@ web-serve: web
 
 web-test: web
 	sh web/test/run.sh build-web
+
+# The match tools' own tests under Node.js: the Elo formulas and the rating fit, the openings, the
+# referee and the UCI and xboard drivers against scripted engines, the gauntlet's opponents and
+# table (installs Node.js and chess.js into build/match-node when missing; needs no engine built).
+match-test:
+	sh tools/match/needNode.sh build
+	NODE_PATH="$(CURDIR)/build/match-node/node_modules" node --test tools/match/
 
 # What a multi-threaded search gains, measured by hand (both take long, so CI runs neither).
 # make match: GAMES games at TC (base+increment in seconds) between the configurations FIRST and

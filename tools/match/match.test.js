@@ -1,7 +1,7 @@
 // The match runner's pure parts: the Elo formula and the rating fit, the reading of PGN openings,
 // the referee's judgement of positions, the xboard driver against a scripted engine, and the
-// gauntlet's opponents and table. Run by hand (chess.js on NODE_PATH, as tools/match/match.sh
-// installs it):
+// gauntlet's opponents and table. make match-test runs them, as CI does (chess.js on NODE_PATH,
+// installed as tools/match/match.sh installs it):
 //   NODE_PATH=build/match-node/node_modules node --test tools/match/
 'use strict';
 
@@ -180,6 +180,17 @@ test('info lines: the numbers, the score with its bound, the pv and strings', ()
     assert.deepEqual(parseInfo('info string opzione sconosciuta: "Threads"'),
                      { string: 'opzione sconosciuta: "Threads"' });
     assert.deepEqual(parseInfo('info depth 0 score mate 0'), { depth: 0, score: { unit: 'mate', value: 0 } });
+    // The page reads its analysis lines with the same reader: the move being searched marks a
+    // progress line, and a score that is not a number is no score.
+    const cases = [
+        ['info depth 8 currmove e2e4 currmovenumber 1', { depth: 8, currmove: 'e2e4', currmovenumber: 1 }],
+        ['info multipv 2 depth 3 score mate -2 upperbound pv e7e5 d1h5',
+         { multipv: 2, depth: 3, score: { unit: 'mate', value: -2, bound: 'upperbound' }, pv: ['e7e5', 'd1h5'] }],
+        ['info depth 4 score cp x nodes 7 pv g1f3', { depth: 4, nodes: 7, pv: ['g1f3'] }],
+        ['info depth x seldepth 6 pv', { seldepth: 6, pv: [] }],
+        ['  info nps 10 string pv e2e4  ', { nps: 10, string: 'pv e2e4' }],
+    ];
+    for (const [line, info] of cases) assert.deepEqual(parseInfo(line), info, line);
 });
 
 test('the PGN written reads back in chess.js with its moves and result', () => {

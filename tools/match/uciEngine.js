@@ -3,46 +3,12 @@
 'use strict';
 
 const { EngineProcess, QUIT_MS } = require('./engineProcess');
+// The page's own reader of "info" lines (an ES module, which require loads from Node.js 20.19 on),
+// so that the tools and the page read a score and its bound alike.
+const { parseInfo } = require('../../web/engine/uciInfo.js');
 
 // How long the handshake and isready may take before the engine is judged hung.
 const HANDSHAKE_MS = 10000;
-
-// The fields of an "info" line that the tools read; the pv and strings keep the rest of the line.
-function parseInfo(line) {
-    const words = line.trim().split(/\s+/);
-    const info = {};
-    for (let i = 1; i < words.length; ++i) {
-        const word = words[i];
-        if (word === 'string') {
-            info.string = words.slice(i + 1).join(' ');
-            break;
-        }
-        if (word === 'pv') {
-            info.pv = words.slice(i + 1);
-            break;
-        }
-        if (word === 'score') {
-            const unit = words[i + 1];
-            const value = Number(words[i + 2]);
-            if ((unit === 'cp' || unit === 'mate') && Number.isFinite(value)) {
-                info.score = { unit, value };
-                i += 2;
-                if (words[i + 1] === 'lowerbound' || words[i + 1] === 'upperbound') {
-                    info.score.bound = words[i + 1];
-                    ++i;
-                }
-            }
-            continue;
-        }
-        if (['depth', 'seldepth', 'multipv', 'nodes', 'nps', 'time', 'hashfull',
-             'currmovenumber'].includes(word)) {
-            const value = Number(words[i + 1]);
-            if (Number.isFinite(value)) info[word] = value;
-            ++i;
-        }
-    }
-    return info;
-}
 
 class UciEngine extends EngineProcess {
     // binary: the program; args: its arguments (Falconte chooses UCI from the argument "uci");

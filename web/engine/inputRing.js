@@ -5,11 +5,18 @@
 // here and are written as the engine reads.
 'use strict';
 
+// The header, as system/browserInput.cpp reads it: 32-bit counters before the bytes, each named by
+// its index in an Int32Array, which is how Atomics takes them. The fourth is unused.
+const RING_HEADER_BYTES = 16;
+const RING_WRITTEN_AT = 0; // bytes written, here
+const RING_READ_AT = 1; // bytes read, by the engine
+const RING_CLOSED_AT = 2; // 1 once nothing more will be written
+
 class InputRing {
     constructor(capacity = 65536) {
-        this.buffer = new SharedArrayBuffer(16 + capacity);
-        this.control = new Int32Array(this.buffer, 0, 4);
-        this.bytes = new Uint8Array(this.buffer, 16);
+        this.buffer = new SharedArrayBuffer(RING_HEADER_BYTES + capacity);
+        this.control = new Int32Array(this.buffer, 0, RING_HEADER_BYTES / 4);
+        this.bytes = new Uint8Array(this.buffer, RING_HEADER_BYTES);
         this.pending = [];
         this.timer = null;
     }
@@ -29,14 +36,15 @@ class InputRing {
     flush() {
         const mask = this.bytes.length - 1;
         while (this.pending.length > 0) {
-            const written = Atomics.load(this.control, 0);
-            const free = this.bytes.length - ((written - Atomics.load(this.control, 1)) | 0);
+            const written = Atomics.load(this.control, RING_WRITTEN_AT);
+            const free =
+                this.bytes.length - ((written - Atomics.load(this.control, RING_READ_AT)) | 0);
             if (free === 0) break;
             const chunk = this.pending[0];
             const count = Math.min(free, chunk.length);
             for (let i = 0; i < count; ++i) this.bytes[(written + i) & mask] = chunk[i];
-            Atomics.store(this.control, 0, (written + count) | 0);
-            Atomics.notify(this.control, 0);
+            Atomics.store(this.control, RING_WRITTEN_AT, (written + count) | 0);
+            Atomics.notify(this.control, RING_WRITTEN_AT);
             if (count === chunk.length) this.pending.shift();
             else this.pending[0] = chunk.subarray(count);
         }
@@ -50,8 +58,9 @@ class InputRing {
             return;
         }
         if (this.closing) {
-            Atomics.store(this.control, 2, 1);
-            Atomics.notify(this.control, 0);
+            Atomics.store(this.control, RING_CLOSED_AT, 1);
+            // The engine sleeps on the written counter, so the close wakes it there.
+            Atomics.notify(this.control, RING_WRITTEN_AT);
         }
     }
 }

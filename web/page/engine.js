@@ -106,24 +106,3 @@ export class EngineClient {
         return this.searches.length === 0;
     }
 }
-
-// An info line's fields: depth, multipv, score {cp|mate}, pv (coordinate moves).
-export function parseInfo(line) {
-    const words = line.split(/\s+/);
-    const info = { multipv: 1 };
-    for (let i = 1; i < words.length; ++i) {
-        const word = words[i];
-        if (word === 'depth') info.depth = Number(words[++i]);
-        else if (word === 'multipv') info.multipv = Number(words[++i]);
-        else if (word === 'nodes') info.nodes = Number(words[++i]);
-        else if (word === 'nps') info.nps = Number(words[++i]);
-        else if (word === 'score') {
-            const kind = words[++i];
-            info.score = { [kind]: Number(words[++i]) };
-        } else if (word === 'pv') {
-            info.pv = words.slice(i + 1);
-            break;
-        } else if (word === 'string' || word === 'currmove') return null;
-    }
-    return info.pv && info.score ? info : null;
-}

@@ -1,6 +1,7 @@
 #!/bin/sh
 # make web-test: the formatting of the page's sources, the WebAssembly engine under Node.js against the native program (same UCI
-# answers, same bench signature), then the page in headless Chromium (Debian's). Installs
+# answers, same bench signature), the page's modules that need no browser under Node.js, then
+# the page in headless Chromium (Debian's). Installs
 # Chromium from Debian when missing and builds the native program when it is not there; the
 # packages come from build-web/npm (make web). The page test keeps its screenshots in
 # <build>/test.

@@ -1,0 +1,197 @@
+// The page's modules that need no browser, under Node.js: the PGN reader and writer, the
+// analysis's scores, lines and choice of info lines, and the clock's text. They are loaded from
+// build-web, where make web puts them beside the chess.js they import. The page test in Chromium
+// goes through them too, but only by the few paths a game takes; here each case is its own.
+'use strict';
+const assert = require('node:assert');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { test, before } = require('node:test');
+const { Chess } = require('chess.js');
+
+const web = path.resolve(process.env.FALCONTE_WEB || path.join(__dirname, '../../build-web'));
+const load = (name) => import(pathToFileURL(path.join(web, name)).href);
+let pgn, analysis, clock, game;
+
+before(async () => {
+    [pgn, analysis, clock, game] = await Promise.all(
+        ['pgn.js', 'analysis.js', 'clock.js', 'game.js'].map(load)
+    );
+});
+
+const SETUP = '4k3/P7/8/8/8/8/8/4K3 w - - 0 1';
+
+test('PGN read: comments, variations, annotations and results skipped; an illegal move stops it', () => {
+    const cases = [
+        {
+            what: 'comments, nested variations, NAGs and marks',
+            text:
+                '[Event "x"]\n[White "a \\"b\\" c"]\n\n1. e4 {the best} e5 (1... c5 (1... e6) 2. Nf3)' +
+                ' 2. Nf3 $1 Nc6!? ; a line comment (not a variation\n3. Bb5 a6 1-0',
+            sans: ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6'],
+            refused: null,
+        },
+        { what: 'a mate', text: '1. f3 e5 2. g4 Qh4# 0-1', sans: ['f3', 'e5', 'g4', 'Qh4#'] },
+        { what: 'no moves', text: '[Result "*"]\n\n*', sans: [] },
+        {
+            what: 'an illegal move: the moves before it stand',
+            text: '1. e4 e5 2. Ke3 Nc6',
+            sans: ['e4', 'e5'],
+            refused: 'Ke3',
+        },
+        {
+            what: 'a set-up position, Black to move after "1..."',
+            text: '[FEN "4k3/8/8/8/8/8/P7/4K3 b - - 0 1"]\n\n1... Kd7 2. a4 Kc6',
+            start: '4k3/8/8/8/8/8/P7/4K3 b - - 0 1',
+            sans: ['Kd7', 'a4', 'Kc6'],
+        },
+        {
+            what: 'a promotion',
+            text: `[FEN "${SETUP}"]\n\n1. a8=Q+ Ke7`,
+            start: SETUP,
+            sans: ['a8=Q+', 'Ke7'],
+        },
+    ];
+    for (const { what, text, sans, refused = null, start = game.START_FEN } of cases) {
+        const read = pgn.readPgn(text);
+        assert.ok(read, what);
+        assert.deepStrictEqual(
+            read.moves.map((m) => m.san),
+            sans,
+            what
+        );
+        assert.strictEqual(read.refused, refused, what);
+        assert.strictEqual(read.startFen, start, what);
+    }
+    // A FEN tag that is no position: nothing is read.
+    assert.strictEqual(pgn.readPgn('[FEN "8/8/8 w - - 0 1"]\n\n1. e4'), null);
+});
+
+test('PGN written: the tags from the game, read back by chess.js and by the page', () => {
+    const played = pgn.readPgn('1. f3 e5 2. g4 Qh4#');
+    const setUp = pgn.readPgn(`[FEN "${SETUP}"]\n\n1. a8=Q+ Ke7 2. Qb7+`);
+    const mate = { text: 'Scacco matto: vince il Nero.', score: '0-1', termination: 'normal' };
+    const cases = [
+        {
+            game: {
+                ...played,
+                engineColour: 'b',
+                timeControl: { kind: 'clock', base: 300000, increment: 2000 },
+                result: mate,
+            },
+            tags: { White: 'Giocatore', Black: 'Falconte', Result: '0-1', TimeControl: '300+2' },
+            termination: 'normal',
+        },
+        {
+            game: {
+                ...played,
+                engineColour: 'w',
+                timeControl: { kind: 'movetime', moveTime: 2500 },
+                result: null,
+            },
+            tags: { White: 'Falconte', Black: 'Giocatore', Result: '*', TimeControl: '1/2.5' },
+        },
+        {
+            // A loaded game: nobody plays it and it has no clocks.
+            game: {
+                ...setUp,
+                engineColour: null,
+                timeControl: { kind: 'clock', base: 0, increment: 0 },
+                result: null,
+            },
+            tags: { White: 'Giocatore', Black: 'Giocatore', Result: '*', FEN: SETUP },
+        },
+    ];
+    for (const { game: record, tags, termination } of cases) {
+        const text = pgn.pgnText(record, 'example.org', new Date(2024, 0, 9));
+        const chess = new Chess();
+        chess.loadPgn(text);
+        const headers = chess.getHeaders();
+        for (const [tag, value] of Object.entries(tags))
+            assert.strictEqual(headers[tag], value, text);
+        assert.strictEqual(headers.Site, 'example.org', text);
+        assert.strictEqual(headers.Date, '2024.01.09', text);
+        assert.strictEqual(headers.Termination, termination, text);
+        if (!tags.TimeControl) assert.strictEqual(headers.TimeControl, undefined, text);
+        const sans = record.moves.map((m) => m.san);
+        assert.deepStrictEqual(chess.history(), sans, text);
+        const again = pgn.readPgn(text);
+        assert.deepStrictEqual(
+            again.moves.map((m) => m.san),
+            sans,
+            text
+        );
+        assert.strictEqual(again.startFen, record.startFen, text);
+    }
+});
+
+test("analysis: scores for White, lines in the game's notation", () => {
+    const scores = [
+        [{ unit: 'cp', value: 35 }, true, '+0.35'],
+        [{ unit: 'cp', value: 35 }, false, '-0.35'],
+        [{ unit: 'cp', value: -120 }, true, '-1.20'],
+        [{ unit: 'cp', value: -120 }, false, '+1.20'],
+        [{ unit: 'cp', value: 0 }, false, '0.00'],
+        [{ unit: 'mate', value: 3 }, true, '#3'],
+        [{ unit: 'mate', value: 3 }, false, '#-3'],
+        [{ unit: 'mate', value: -2, bound: 'upperbound' }, false, '#2'],
+    ];
+    for (const [score, whiteToMove, text] of scores)
+        assert.strictEqual(analysis.scoreText(score, whiteToMove), text, JSON.stringify(score));
+    const afterE4 = 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1';
+    const lines = [
+        [game.START_FEN, ['e2e4', 'e7e5', 'g1f3'], '1. e4 e5 2. Nf3'],
+        [afterE4, ['e7e5', 'g1f3', 'b8c6'], '1… e5 2. Nf3 Nc6'],
+        [SETUP, ['a7a8q', 'e8d7', 'a8b7'], '1. a8=Q+ Kd7 2. Qb7+'],
+        // A move that is not legal where it stands ends the line.
+        [game.START_FEN, ['e2e4', 'e2e4', 'g1f3'], '1. e4'],
+        [game.START_FEN, [], ''],
+    ];
+    for (const [fen, pv, text] of lines) assert.strictEqual(analysis.sanLine(fen, pv), text);
+});
+
+test('analysis: the info lines that become lines of play, the first when multipv is left out', () => {
+    const cases = [
+        [
+            'info depth 12 seldepth 15 multipv 2 score cp -20 nodes 10 nps 5 time 2 pv e2e4 e7e5',
+            { multipv: 2, depth: 12, score: { unit: 'cp', value: -20 }, pv: ['e2e4', 'e7e5'] },
+        ],
+        [
+            'info depth 5 score mate 3 pv d1h5',
+            { multipv: 1, depth: 5, score: { unit: 'mate', value: 3 }, pv: ['d1h5'] },
+        ],
+        [
+            'info depth 9 score cp 27 lowerbound pv g1f3',
+            { multipv: 1, depth: 9, score: { unit: 'cp', value: 27, bound: 'lowerbound' } },
+        ],
+        ['info depth 5 currmove e2e4 currmovenumber 1', null],
+        ['info depth 5 currmove e2e4 score cp 3 pv e2e4', null],
+        ['info string score cp 3 pv e2e4', null],
+        ['info depth 3 nodes 100 nps 2000', null],
+        ['info depth 3 pv e2e4', null],
+        ['info depth 3 score cp 5', null],
+    ];
+    for (const [line, expected] of cases) {
+        const info = analysis.analysisInfo(line);
+        if (expected === null) assert.strictEqual(info, null, line);
+        else
+            for (const [field, value] of Object.entries(expected))
+                assert.deepStrictEqual(info[field], value, `${line}: ${field}`);
+    }
+});
+
+test('clock text: minutes and seconds, tenths in the last 20 seconds, never below zero', () => {
+    const cases = [
+        [300000, '5:00'],
+        [3600000, '60:00'],
+        [61000, '1:01'],
+        [20000, '0:20'],
+        [19999, '0:20.0'],
+        [19901, '0:20.0'],
+        [19900, '0:19.9'],
+        [1234, '0:01.3'],
+        [0, '0:00.0'],
+        [-500, '0:00.0'],
+    ];
+    for (const [ms, text] of cases) assert.strictEqual(clock.clockText(ms), text, String(ms));
+});
