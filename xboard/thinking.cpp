@@ -6,7 +6,6 @@
 #include "board/makeMove.h"
 #include "board/moveGen.h"
 #include "board/moveText.h"
-#include "eval/evaluate.h"
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "system/clock.h"
