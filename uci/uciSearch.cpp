@@ -17,8 +17,8 @@
 #include "game/gameControl.h"
 #include "game/gameRecord.h"
 #include "search/hashTables.h"
-#include "search/tableLines.h"
 #include "search/searchThreads.h"
+#include "search/tableLines.h"
 #include "system/inputPolling.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include "eval/evaluate.h"
 #include "search/hashTables.h"
 #include "search/moveOrdering.h"
-#include "search/tableLines.h"
 #include "search/searchConstants.h"
 #include "search/searchManager.h"
 #include "search/searchRequest.h"
 #include "search/searchThread.h"
 #include "search/searchThreads.h"
+#include "search/tableLines.h"
 #include "tests/board/boardTestSupport.h"
 
 // A reply a ponder search started from, as the search announced it.
