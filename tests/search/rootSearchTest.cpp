@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/makeMove.h"
 #include "search/searchThread.h"
@@ -223,6 +224,42 @@ TEST_F(RootSearch, UnfinishedPonderSearchContinuesWithTheTimeLeft) {
     EXPECT_EQ(searchAge, 10);  // advanced, then taken back so the ponder entries stay current
     EXPECT_EQ(manager().ponderDone, 0);
     EXPECT_EQ(manager().ponderElapsed, 0);
+}
+
+// A GUI's ponder search has no time limit until the front end's poll says that the move was
+// played; from then on the clock's budget holds, and the search ends by itself.
+class MovePlayedAtThirdPoll final : public RecordingFrontEnd {
+public:
+    explicit MovePlayedAtThirdPoll(const SearchManager& watched) : manager(watched) {}
+    int poll(const SearchResult&) override {
+        ++polls;
+        if (polls < 3) timeBefore.push_back(manager.allottedTime);
+        if (polls == 3) return POLL_MOVE_PLAYED;
+        if (polls == 4) timeAfter = manager.allottedTime;
+        return POLL_GO_ON;
+    }
+    const SearchManager& manager;
+    int polls = 0;
+    std::vector<int> timeBefore;
+    int timeAfter = 0;
+};
+
+TEST_F(RootSearch, PonderUntilPlayedRunsUnderTheClockOnceThePollSaysSo) {
+    const Position position =
+        positionFrom("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R b KQ -");
+    MovePlayedAtThirdPoll frontEnd(manager());
+    request.frontEnd = &frontEnd;
+    request.pondersUntilPlayed = 1;
+    request.clock = SearchClock();
+    request.clock.timeLeft = 3000;  // thirty seconds, spread over forty moves: 75 hundredths
+    request.clock.guiReserve = 1;
+    history[0] = position.key;
+    const Move move = search(position, UNLIMITED_BUDGET, 0);
+    EXPECT_TRUE(isLegalMove(position, move));
+    ASSERT_GE(frontEnd.polls, 4);
+    EXPECT_EQ(frontEnd.timeBefore, (std::vector<int>{UNLIMITED_BUDGET, UNLIMITED_BUDGET}));
+    EXPECT_EQ(frontEnd.timeAfter, timeBudget(request.clock));
+    EXPECT_EQ(manager().budget, 75);
 }
 
 // The per-move budget, hundredths of a second.
