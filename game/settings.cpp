@@ -29,6 +29,11 @@ int applyThreads(int count) {
     return 1;
 }
 
+int currentLevelLimited() { return levelLimited; }
+int applyLevelLimited(int limited) {
+    levelLimited = limited;
+    return 1;
+}
 int currentLevelElo() { return levelElo; }
 int applyLevelElo(int elo) {
     levelElo = elo;
@@ -67,6 +72,15 @@ const Setting settingsTable[] = {
      .current = currentThreads,
      .apply = applyThreads,
      .fileRange = FileRange::CLAMP_ABOVE},
+    // Set by the file and the command line together with the rating, through LIVELLO_ELO.
+    {.fileKey = nullptr,
+     .optionName = "UCI_LimitStrength",
+     .kind = SettingKind::CHECK,
+     .low = 0,
+     .high = 1,
+     .defaultValue = 0,
+     .current = currentLevelLimited,
+     .apply = applyLevelLimited},
     {.fileKey = "LIVELLO_ELO",
      .optionName = "UCI_Elo",
      .kind = SettingKind::NUMBER,
@@ -106,7 +120,7 @@ const std::size_t settingCount = sizeof settingsTable / sizeof settingsTable[0];
 
 const Setting* settingOfFileKey(const char* key) {
     for (const Setting& setting : settingsTable)
-        if (std::strcmp(setting.fileKey, key) == 0) return &setting;
+        if (setting.fileKey != nullptr && std::strcmp(setting.fileKey, key) == 0) return &setting;
     return nullptr;
 }
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-enum class SettingKind { NUMBER, FILE_NAME };
+enum class SettingKind { NUMBER, CHECK, FILE_NAME };
 
 // What a number out of range in the settings file or on the command line does: the key's default is
 // taken, the setting stays as it was, or the nearest end of the range is taken for a value above it
@@ -14,12 +14,12 @@ enum class SettingKind { NUMBER, FILE_NAME };
 enum class FileRange { USE_DEFAULT, KEEP, CLAMP_ABOVE };
 
 struct Setting {
-    const char* fileKey;     // in the settings file
+    const char* fileKey;     // in the settings file; null for a setting the file sets otherwise
     const char* optionName;  // the UCI option
     SettingKind kind;
-    // A number: its range and default (the hash size's default is the tables' own start-up
-    // size), the value in use, and applying a value in range, which returns 0 when it could not
-    // be applied (memory).
+    // A number, or a check (0 or 1): its range and default (the hash size's default is the
+    // tables' own start-up size), the value in use, and applying a value in range, which returns
+    // 0 when it could not be applied (memory).
     int low = 0;
     int high = 0;
     int defaultValue = 0;
@@ -41,8 +41,8 @@ extern const Setting settingsTable[];
 extern const std::size_t settingCount;
 
 // The playing level (search/playingLevel.h): whether the play is limited, and the rating it then
-// aims at. The settings file's LIVELLO_ELO and the command line's "elo N" set both (0: full
-// strength); UCI sets them as UCI_LimitStrength and UCI_Elo. Analysis is always at full strength.
+// aims at, the settings UCI_LimitStrength and UCI_Elo. The settings file's LIVELLO_ELO and the
+// command line's "elo N" set both (0: full strength). Analysis is always at full strength.
 extern int levelLimited;
 extern int levelElo;
 // The level a game move is searched at: 0 for full strength.
@@ -57,6 +57,6 @@ const Setting* settingOfOption(const std::string& name);
 // range, else as the setting's fileRange says.
 void applySetting(const Setting& setting, int value);
 
-// The style and the book names back to their defaults; the sizes of the tables and of the thread
-// pool, resources the program has sized, stay.
+// The style, the level and the book names back to their defaults; the sizes of the tables and of
+// the thread pool, resources the program has sized, stay.
 void resetSettings();
