@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int DEFAULT_STYLE = 1;
-constexpr int DEFAULT_HASH_MEGABYTES = 8;  // the tables' size at start-up
-
 int currentStyle() { return playingStyle; }
 int applyStyle(int style) {
     playingStyle = style;
@@ -58,14 +55,16 @@ const Setting settingsTable[] = {
     {.fileKey = "TABELLA_HASH",
      .optionName = "Hash",
      .kind = SettingKind::NUMBER,
+     .resource = 1,
      .low = 1,
      .high = MAX_HASH_MEGABYTES,
-     .defaultValue = DEFAULT_HASH_MEGABYTES,
+     .defaultValue = 8,  // the tables' size at start-up
      .current = currentHash,
      .apply = setHashSize},
     {.fileKey = "THREADS",
      .optionName = "Threads",
      .kind = SettingKind::NUMBER,
+     .resource = 1,
      .low = 1,
      .high = MAX_SEARCH_THREADS,
      .defaultValue = 1,
@@ -96,7 +95,7 @@ const Setting settingsTable[] = {
      .kind = SettingKind::NUMBER,
      .low = 1,
      .high = 2,
-     .defaultValue = DEFAULT_STYLE,
+     .defaultValue = 1,
      .current = currentStyle,
      .apply = applyStyle,
      .fileRange = FileRange::USE_DEFAULT,
@@ -148,10 +147,11 @@ void applySetting(const Setting& setting, int value) {
 }
 
 void resetSettings() {
-    playingStyle = DEFAULT_STYLE;
-    levelLimited = 0;
-    levelElo = DEFAULT_LEVEL_ELO;
-    for (const Setting& setting : settingsTable)
+    for (const Setting& setting : settingsTable) {
+        if (setting.resource) continue;
         if (setting.kind == SettingKind::FILE_NAME)
             std::snprintf(setting.text, setting.room, "%s", setting.defaultText);
+        else
+            setting.apply(setting.defaultValue);
+    }
 }

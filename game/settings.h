@@ -17,6 +17,9 @@ struct Setting {
     const char* fileKey;     // in the settings file; null for a setting the file sets otherwise
     const char* optionName;  // the UCI option
     SettingKind kind;
+    // A resource the program has sized (the tables, the thread pool): a reset leaves it as it is,
+    // and the UCI handshake lists it first, before the session's own options.
+    int resource = 0;
     // A number, or a check (0 or 1): its range and default (the hash size's default is the
     // tables' own start-up size), the value in use, and applying a value in range, which returns
     // 0 when it could not be applied (memory).
@@ -57,6 +60,5 @@ const Setting* settingOfOption(const std::string& name);
 // range, else as the setting's fileRange says.
 void applySetting(const Setting& setting, int value);
 
-// The style, the level and the book names back to their defaults; the sizes of the tables and of
-// the thread pool, resources the program has sized, stay.
+// Every setting but the resources back to its default.
 void resetSettings();

@@ -85,21 +85,24 @@ void printSetting(const Setting& setting) {
              std::to_string(setting.low) + " max " + std::to_string(setting.high));
 }
 
+// The settings that are resources (resources 1), or the others (0), in the table's order.
+void printSettings(int resources) {
+    for (std::size_t i = 0; i < settingCount; ++i)
+        if (settingsTable[i].resource == resources) printSetting(settingsTable[i]);
+}
+
 }  // namespace
 
 void printOptions(const UciOptions& options) {
-    printSetting(*settingOfOption("Hash"));
-    printSetting(*settingOfOption("Threads"));
+    // In the order the handshake keeps: the program's resources, the session's own options, then
+    // the settings of the play.
+    printSettings(1);
     sendLine("option name Ponder type check default " + checkText(options.ponder));
     sendLine("option name OwnBook type check default " + checkText(options.ownBook));
     sendLine("option name MultiPV type spin default " + std::to_string(options.multiPv) +
              " min 1 max " + std::to_string(MAX_MULTI_PV));
     sendLine("option name UCI_AnalyseMode type check default " + checkText(options.analyseMode));
-    printSetting(*settingOfOption("UCI_LimitStrength"));
-    printSetting(*settingOfOption("UCI_Elo"));
-    printSetting(*settingOfOption("Style"));
-    printSetting(*settingOfOption("BookStart"));
-    printSetting(*settingOfOption("BookElite"));
+    printSettings(0);
     sendLine("option name Clear Hash type button");
 }
 
