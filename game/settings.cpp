@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
@@ -44,6 +45,16 @@ void applyLevelFromFile(int elo) {
     if (elo > 0) levelElo = std::clamp(elo, MIN_LEVEL_ELO, MAX_LEVEL_ELO);
 }
 
+// A decimal number after a setting's word on the command line, from 0 to 1000000; 0 (nothing
+// done) for text that is not one.
+int commandLineNumber(const char* text, int& number) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000) return 0;
+    number = int(value);
+    return 1;
+}
+
 }  // namespace
 
 int levelLimited = 0;
@@ -52,6 +63,7 @@ int levelElo = DEFAULT_LEVEL_ELO;
 int gameLevelElo() { return levelLimited ? levelElo : 0; }
 
 const Setting settingsTable[] = {
+    // The command line's "hash" follows the program's name or a first word ("xboard hash 64").
     {.fileKey = "TABELLA_HASH",
      .optionName = "Hash",
      .kind = SettingKind::NUMBER,
@@ -60,7 +72,9 @@ const Setting settingsTable[] = {
      .high = MAX_HASH_MEGABYTES,
      .defaultValue = 8,  // the tables' size at start-up
      .current = currentHash,
-     .apply = setHashSize},
+     .apply = setHashSize,
+     .commandWord = "hash",
+     .commandWordWithin = 2},
     {.fileKey = "THREADS",
      .optionName = "Threads",
      .kind = SettingKind::NUMBER,
@@ -70,7 +84,8 @@ const Setting settingsTable[] = {
      .defaultValue = 1,
      .current = currentThreads,
      .apply = applyThreads,
-     .fileRange = FileRange::CLAMP_ABOVE},
+     .fileRange = FileRange::CLAMP_ABOVE,
+     .commandWord = "threads"},
     // Set by the file and the command line together with the rating, through LIVELLO_ELO.
     {.fileKey = nullptr,
      .optionName = "UCI_LimitStrength",
@@ -89,7 +104,8 @@ const Setting settingsTable[] = {
      .current = currentLevelElo,
      .apply = applyLevelElo,
      .applyFromFile = applyLevelFromFile,
-     .fileSkipsRest = 1},
+     .fileSkipsRest = 1,
+     .commandWord = "elo"},
     {.fileKey = "STILE",
      .optionName = "Style",
      .kind = SettingKind::NUMBER,
@@ -144,6 +160,21 @@ void applySetting(const Setting& setting, int value) {
         }
     }
     setting.apply(value);
+}
+
+void applyCommandLine(int argc, const char* const* argv) {
+    for (const Setting& setting : settingsTable) {
+        if (setting.commandWord == nullptr) continue;
+        // The word at argv[i], its number at argv[i + 1].
+        int last = argc - 2;
+        if (setting.commandWordWithin != 0) last = std::min(last, setting.commandWordWithin);
+        for (int i = 1; i <= last; ++i) {
+            int number = 0;
+            if (std::strcmp(argv[i], setting.commandWord) == 0 &&
+                commandLineNumber(argv[i + 1], number))
+                applySetting(setting, number);
+        }
+    }
 }
 
 void resetSettings() {

@@ -1,6 +1,6 @@
-// The engine's settings, each once: its key in the settings file, its UCI option, its kind, range
-// and default, and how it is applied. The settings file (game/config.h), the UCI options and the
-// command line's "hash" and "threads" all read this one table.
+// The engine's settings, each once: its key in the settings file, its UCI option, its word on the
+// command line, its kind, range and default, and how it is applied. The settings file
+// (game/config.h), the UCI options and the command line all read this one table.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +33,10 @@ struct Setting {
     void (*applyFromFile)(int value) = nullptr;
     // The settings file skips the rest of the key's line after its value.
     int fileSkipsRest = 0;
+    // The command line's word for the number, the number the argument after it; the word counts
+    // only among the first commandWordWithin arguments, when that is not 0.
+    const char* commandWord = nullptr;
+    int commandWordWithin = 0;
     // A file name: its default and the buffer that holds it (room with the terminating 0).
     const char* defaultText = nullptr;
     char* text = nullptr;
@@ -59,6 +63,11 @@ const Setting* settingOfOption(const std::string& name);
 // A number for the setting as the settings file and the command line give it: applied when in
 // range, else as the setting's fileRange says.
 void applySetting(const Setting& setting, int value);
+
+// The settings' words on the command line (argv[0] is the program's path), each followed by a
+// decimal number from 0 to 1000000 that applySetting applies; a word without such a number after
+// it is ignored.
+void applyCommandLine(int argc, const char* const* argv);
 
 // Every setting but the resources back to its default.
 void resetSettings();
