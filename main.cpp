@@ -1,7 +1,6 @@
 // The entry point: start-up in its fixed order, then the front end that the argument or the first
 // word chooses, the xboard/console program or UCI.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "board/geometry.h"
@@ -31,38 +30,11 @@ int xboardArgument(int argc, char** argv) {
     return argc > 1 && std::strcmp(argv[1], "xboard") == 0;
 }
 
-// A decimal size in megabytes; 0 (nothing done) for text that is not one.
-int hashArgument(const char* text, int& megabytes) {
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 1000000) return 0;
-    megabytes = int(value);
-    return 1;
-}
-
-// "hash N", "threads N" and "elo N" as the settings file's TABELLA_HASH, THREADS and
-// LIVELLO_ELO: a size out of range is ignored, a thread count above the most is the most.
+// The command line's words after the settings file, to override it: "hash N", "threads N" and
+// "elo N" as the settings file's TABELLA_HASH, THREADS and LIVELLO_ELO (game/settings.h).
 void readCommandLine(int argc, char** argv) {
-    int megabytes = 0;
-    const Setting& hash = *settingOfFileKey("TABELLA_HASH");
-    if (argc > 1) {
-        if (xboardArgument(argc, argv)) xboardMode = 1;
-        // "hash" as the last argument has no size after it and is ignored.
-        if (std::strcmp(argv[1], "hash") == 0 && argc > 2 && hashArgument(argv[2], megabytes))
-            applySetting(hash, megabytes);
-    }
-    if (argc > 2 && std::strcmp(argv[2], "hash") == 0 && argc > 3 &&
-        hashArgument(argv[3], megabytes))
-        applySetting(hash, megabytes);
-    // "threads N" and "elo N" anywhere after the program's name; a value that is no number is
-    // ignored.
-    for (int i = 1; i + 1 < argc; ++i) {
-        int number = 0;
-        if (std::strcmp(argv[i], "threads") == 0 && hashArgument(argv[i + 1], number))
-            applySetting(*settingOfFileKey("THREADS"), number);
-        if (std::strcmp(argv[i], "elo") == 0 && hashArgument(argv[i + 1], number))
-            applySetting(*settingOfFileKey("LIVELLO_ELO"), number);
-    }
+    if (xboardArgument(argc, argv)) xboardMode = 1;
+    applyCommandLine(argc, argv);
 }
 
 // Start-up in its fixed order: tables, configuration, random seed, command line, the initial

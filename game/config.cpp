@@ -12,6 +12,12 @@
 
 namespace {
 
+constexpr const char* SETTINGS_FILE_NAME = "Falconte.cfg";
+
+// The settings file, wherever the program looks for it: every reader and every check of it finds
+// it here, so that none can see a file another would not read.
+std::FILE* openSettingsFile() { return openBesideProgram(SETTINGS_FILE_NAME, "rb"); }
+
 // The settings file's text as bytes (UTF-16 already decoded), and how far the reading has got.
 struct SettingsText {
     std::string bytes;
@@ -159,19 +165,18 @@ void readSettings(SettingsText& file) {
 }  // namespace
 
 int settingsFilePresent() {
-    std::FILE* file = openBesideProgram("Falconte.cfg", "rb");
+    std::FILE* file = openSettingsFile();
     if (file == nullptr) return 0;
     std::fclose(file);
     return 1;
 }
 
 void readConfiguration() {
-    std::FILE* file = openBesideProgram("Falconte.cfg", "rb");
+    std::FILE* file = openSettingsFile();
     if (file == nullptr) {
         // An interface reads whole lines: there the message must end its own, or it swallows the
         // engine's next line. A console user sees the banner follow, which begins a new line.
-        std::printf(xboardMode ? "Errore(manca il file Falconte.cfg)\n"
-                               : "Errore(manca il file Falconte.cfg)");
+        std::printf("Errore(manca il file %s)%s", SETTINGS_FILE_NAME, xboardMode ? "\n" : "");
         return;
     }
     SettingsText text = settingsText(file);

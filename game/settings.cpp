@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
@@ -13,9 +14,6 @@
 #include "system/words.h"
 
 namespace {
-
-constexpr int DEFAULT_STYLE = 1;
-constexpr int DEFAULT_HASH_MEGABYTES = 8;  // the tables' size at start-up
 
 int currentStyle() { return playingStyle; }
 int applyStyle(int style) {
@@ -29,6 +27,11 @@ int applyThreads(int count) {
     return 1;
 }
 
+int currentLevelLimited() { return levelLimited; }
+int applyLevelLimited(int limited) {
+    levelLimited = limited;
+    return 1;
+}
 int currentLevelElo() { return levelElo; }
 int applyLevelElo(int elo) {
     levelElo = elo;
@@ -42,6 +45,16 @@ void applyLevelFromFile(int elo) {
     if (elo > 0) levelElo = std::clamp(elo, MIN_LEVEL_ELO, MAX_LEVEL_ELO);
 }
 
+// A decimal number after a setting's word on the command line, from 0 to 1000000; 0 (nothing
+// done) for text that is not one.
+int commandLineNumber(const char* text, int& number) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > 1000000) return 0;
+    number = int(value);
+    return 1;
+}
+
 }  // namespace
 
 int levelLimited = 0;
@@ -50,23 +63,38 @@ int levelElo = DEFAULT_LEVEL_ELO;
 int gameLevelElo() { return levelLimited ? levelElo : 0; }
 
 const Setting settingsTable[] = {
+    // The command line's "hash" follows the program's name or a first word ("xboard hash 64").
     {.fileKey = "TABELLA_HASH",
      .optionName = "Hash",
      .kind = SettingKind::NUMBER,
+     .resource = 1,
      .low = 1,
      .high = MAX_HASH_MEGABYTES,
-     .defaultValue = DEFAULT_HASH_MEGABYTES,
+     .defaultValue = 8,  // the tables' size at start-up
      .current = currentHash,
-     .apply = setHashSize},
+     .apply = setHashSize,
+     .commandWord = "hash",
+     .commandWordWithin = 2},
     {.fileKey = "THREADS",
      .optionName = "Threads",
      .kind = SettingKind::NUMBER,
+     .resource = 1,
      .low = 1,
      .high = MAX_SEARCH_THREADS,
      .defaultValue = 1,
      .current = currentThreads,
      .apply = applyThreads,
-     .fileRange = FileRange::CLAMP_ABOVE},
+     .fileRange = FileRange::CLAMP_ABOVE,
+     .commandWord = "threads"},
+    // Set by the file and the command line together with the rating, through LIVELLO_ELO.
+    {.fileKey = nullptr,
+     .optionName = "UCI_LimitStrength",
+     .kind = SettingKind::CHECK,
+     .low = 0,
+     .high = 1,
+     .defaultValue = 0,
+     .current = currentLevelLimited,
+     .apply = applyLevelLimited},
     {.fileKey = "LIVELLO_ELO",
      .optionName = "UCI_Elo",
      .kind = SettingKind::NUMBER,
@@ -76,13 +104,14 @@ const Setting settingsTable[] = {
      .current = currentLevelElo,
      .apply = applyLevelElo,
      .applyFromFile = applyLevelFromFile,
-     .fileSkipsRest = 1},
+     .fileSkipsRest = 1,
+     .commandWord = "elo"},
     {.fileKey = "STILE",
      .optionName = "Style",
      .kind = SettingKind::NUMBER,
      .low = 1,
      .high = 2,
-     .defaultValue = DEFAULT_STYLE,
+     .defaultValue = 1,
      .current = currentStyle,
      .apply = applyStyle,
      .fileRange = FileRange::USE_DEFAULT,
@@ -106,7 +135,7 @@ const std::size_t settingCount = sizeof settingsTable / sizeof settingsTable[0];
 
 const Setting* settingOfFileKey(const char* key) {
     for (const Setting& setting : settingsTable)
-        if (std::strcmp(setting.fileKey, key) == 0) return &setting;
+        if (setting.fileKey != nullptr && std::strcmp(setting.fileKey, key) == 0) return &setting;
     return nullptr;
 }
 
@@ -133,11 +162,27 @@ void applySetting(const Setting& setting, int value) {
     setting.apply(value);
 }
 
+void applyCommandLine(int argc, const char* const* argv) {
+    for (const Setting& setting : settingsTable) {
+        if (setting.commandWord == nullptr) continue;
+        // The word at argv[i], its number at argv[i + 1].
+        int last = argc - 2;
+        if (setting.commandWordWithin != 0) last = std::min(last, setting.commandWordWithin);
+        for (int i = 1; i <= last; ++i) {
+            int number = 0;
+            if (std::strcmp(argv[i], setting.commandWord) == 0 &&
+                commandLineNumber(argv[i + 1], number))
+                applySetting(setting, number);
+        }
+    }
+}
+
 void resetSettings() {
-    playingStyle = DEFAULT_STYLE;
-    levelLimited = 0;
-    levelElo = DEFAULT_LEVEL_ELO;
-    for (const Setting& setting : settingsTable)
+    for (const Setting& setting : settingsTable) {
+        if (setting.resource) continue;
         if (setting.kind == SettingKind::FILE_NAME)
             std::snprintf(setting.text, setting.room, "%s", setting.defaultText);
+        else
+            setting.apply(setting.defaultValue);
+    }
 }

@@ -63,34 +63,46 @@ void setNumber(const Setting& setting, const std::string& value) {
                    ": restano " + std::to_string(setting.current()) + " MB");
 }
 
-// "option name <name> type spin|string ...", its current value as the default.
-void printSetting(const char* name) {
-    const Setting& setting = *settingOfOption(name);
+// A check setting; a value that is neither true nor false changes nothing.
+void setCheck(const Setting& setting, const std::string& value) {
+    int flag = 0;
+    if (readCheck(setting.optionName, value, flag)) setting.apply(flag);
+}
+
+// "option name <name> type spin|check|string ...", its current value as the default.
+void printSetting(const Setting& setting) {
+    const std::string head = std::string("option name ") + setting.optionName;
     if (setting.kind == SettingKind::FILE_NAME) {
-        sendLine(std::string("option name ") + setting.optionName + " type string default " +
+        sendLine(head + " type string default " +
                  (setting.text[0] != '\0' ? setting.text : "<empty>"));
         return;
     }
-    sendLine(std::string("option name ") + setting.optionName + " type spin default " +
-             std::to_string(setting.current()) + " min " + std::to_string(setting.low) + " max " +
-             std::to_string(setting.high));
+    if (setting.kind == SettingKind::CHECK) {
+        sendLine(head + " type check default " + checkText(setting.current()));
+        return;
+    }
+    sendLine(head + " type spin default " + std::to_string(setting.current()) + " min " +
+             std::to_string(setting.low) + " max " + std::to_string(setting.high));
+}
+
+// The settings that are resources (resources 1), or the others (0), in the table's order.
+void printSettings(int resources) {
+    for (std::size_t i = 0; i < settingCount; ++i)
+        if (settingsTable[i].resource == resources) printSetting(settingsTable[i]);
 }
 
 }  // namespace
 
 void printOptions(const UciOptions& options) {
-    printSetting("Hash");
-    printSetting("Threads");
+    // In the order the handshake keeps: the program's resources, the session's own options, then
+    // the settings of the play.
+    printSettings(1);
     sendLine("option name Ponder type check default " + checkText(options.ponder));
     sendLine("option name OwnBook type check default " + checkText(options.ownBook));
     sendLine("option name MultiPV type spin default " + std::to_string(options.multiPv) +
              " min 1 max " + std::to_string(MAX_MULTI_PV));
     sendLine("option name UCI_AnalyseMode type check default " + checkText(options.analyseMode));
-    sendLine("option name UCI_LimitStrength type check default " + checkText(levelLimited));
-    printSetting("UCI_Elo");
-    printSetting("Style");
-    printSetting("BookStart");
-    printSetting("BookElite");
+    printSettings(0);
     sendLine("option name Clear Hash type button");
 }
 
@@ -111,8 +123,7 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         clearHashTables();
         return;
     }
-    const char* const sessionOptions[] = {"ponder", "multipv", "uci_analysemode", "ownbook",
-                                          "uci_limitstrength"};
+    const char* const sessionOptions[] = {"ponder", "multipv", "uci_analysemode", "ownbook"};
     const Setting* setting = settingOfOption(name);
     int isKnown = setting != nullptr;
     for (const char* option : sessionOptions) isKnown |= key == option;
@@ -128,6 +139,8 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
     if (setting != nullptr) {
         if (setting->kind == SettingKind::FILE_NAME)
             setFileName(*setting, value);
+        else if (setting->kind == SettingKind::CHECK)
+            setCheck(*setting, value);
         else
             setNumber(*setting, value);
         return;
@@ -142,9 +155,6 @@ void setOptionCommand(UciOptions& options, const Words& words, std::size_t first
         options.ownBook = flag;
         bookEnabled = flag;
         bookMisses = 0;
-    } else if (key == "uci_limitstrength") {
-        if (!readCheck("UCI_LimitStrength", value, flag)) return;
-        levelLimited = flag;
     } else if (key == "multipv") {
         if (!readSpin("MultiPV", value, 1, MAX_MULTI_PV, number)) return;
         options.multiPv = int(number);

@@ -266,4 +266,36 @@ TEST_F(ConfigurationFile, ProgramDirectoryComesFirst) {
     EXPECT_EQ(playingStyle, 2);
 }
 
+// Whether there is a settings file, as UCI asks before its handshake, and whether reading finds
+// one: the two agree wherever the file lies, and wherever it does not.
+TEST_F(ConfigurationFile, PresenceAndReadingAgreeWhereverTheFileLies) {
+    const struct {
+        const char* name;
+        const char* folder;  // under the scratch directory; null for no file
+    } cases[] = {{"BesideTheProgram", "."},
+                 {"BesideTheLinkedProgram", "linked"},
+                 {"InTheCurrentDirectory", "cwd"},
+                 {"Nowhere", nullptr}};
+    const std::string savedLinkedDir = linkedProgramDir;
+    fs::create_directory(directory / "linked");
+    fs::create_directory(directory / "cwd");
+    std::snprintf(linkedProgramDir, sizeof linkedProgramDir, "%s/",
+                  (directory / "linked").string().c_str());
+    fs::path previous = fs::current_path();
+    fs::current_path(directory / "cwd");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* folder : {".", "linked", "cwd"})
+            fs::remove(directory / folder / "Falconte.cfg");
+        if (c.folder != nullptr) write(directory / c.folder / "Falconte.cfg", "STILE 2\n");
+        playingStyle = 1;
+        const int present = c.folder != nullptr;
+        EXPECT_EQ(settingsFilePresent(), present);
+        EXPECT_EQ(read(), present ? "" : "Errore(manca il file Falconte.cfg)");
+        EXPECT_EQ(playingStyle, present ? 2 : 1);
+    }
+    fs::current_path(previous);
+    std::snprintf(linkedProgramDir, sizeof linkedProgramDir, "%s", savedLinkedDir.c_str());
+}
+
 }  // namespace

@@ -247,6 +247,16 @@ const OptionCase optionCases[] = {
          for (const std::string& line : splitLines(handshake())) expected.push_back(line);
          return expected;
      }()},
+    {"LimitStrengthOnAndOffAgain",
+     {"setoption name UCI_LimitStrength value true", "uci",
+      "setoption name UCI_LimitStrength value False", "setoption name UCI_LimitStrength", "uci"},
+     [] {
+         Lines expected = splitLines(handshake("8", "false", "true", "1", "Start.obk", "Elite.obk",
+                                               "1", "false", "1", "true"));
+         expected.push_back("info string manca il valore per UCI_LimitStrength");
+         for (const std::string& line : splitLines(handshake())) expected.push_back(line);
+         return expected;
+     }()},
     // What the GUI sent is shown whole, its control characters escaped
     {"ValueWithControlCharacters",
      {std::string("setoption name UCI_Elo value 1200") + '\0',
