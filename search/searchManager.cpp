@@ -653,6 +653,8 @@ SearchResult SearchManager::finish() {
     report.lineIndex = 0;
     report.finalLineCount = 0;
     report.ponderOn = 0;
+    // The front end lives as long as its search: nothing may reach it after this one
+    request.frontEnd = &silent;
     if (!report.fromBook) {
         if (request.postThinking) chooseFinalLines();
         if (report.move != 0)
