@@ -395,6 +395,11 @@ void SearchManager::iterate(const Position& position) {
          ++t.iterationDepth) {
         int score = SEARCH_ABORTED;
         const bool complete = searchLines(position, lines, linesBefore, score);
+        // A root call that failed low has no move in its line until its wider search finds one:
+        // ended there, the search keeps the best line of the last completed iteration, never no
+        // move at all
+        if (!complete && t.pvTable[0][0] == 0 && report.lineCount > 0)
+            copyLine(t.pvTable[0], report.lines[0].moves);
 
         // Also after an interruption: the line found so far leads the next search; planted last,
         // the first line's move is the root's move in the table

@@ -262,6 +262,61 @@ TEST_F(RootSearch, PonderUntilPlayedRunsUnderTheClockOnceThePollSaysSo) {
     EXPECT_EQ(manager().budget, 75);
 }
 
+// A root call that fails low in a shallow iteration has no move in its line until its wider
+// search finds one. Stopped just then, in the wider search, the search plays the best move of its
+// last completed iteration, never none.
+class StopInTheWiderSearch final : public RecordingFrontEnd {
+public:
+    void rootMove(const SearchResult& progress, Move, int number) override {
+        if (number != 1) return;
+        calls = progress.depth == depth ? calls + 1 : 1;
+        depth = progress.depth;
+        if (calls >= 2) stopping = 1;  // the iteration's root is searched again
+    }
+    int poll(const SearchResult& progress) override {
+        if (!stopping) return POLL_GO_ON;
+        if (!stopped) stoppedWithoutMove = progress.move == 0;
+        stopped = 1;
+        return POLL_STOP;
+    }
+    int depth = 0;
+    int calls = 0;
+    int stopping = 0;
+    int stopped = 0;
+    int stoppedWithoutMove = 0;
+};
+
+TEST_F(RootSearch, StopAfterARootFailLowPlaysTheLastCompletedIterationsMove) {
+    // Middlegames whose shallow iterations fail low
+    const char* positions[] = {
+        "2r2r1k/pp1bp1bp/2n3p1/3P1p2/4P3/P3BN1P/B2K1PP1/3R3R b - -",
+        "2r3kb/pp1bpp1p/q2p1npB/7P/2r1P1P1/1NN2P2/PPPQ4/1K1R3R b - -",
+        "1rq1nrk1/p1pb1pp1/4p2p/np2N1B1/1bpPP3/2N3PB/PP2QP1P/R2R2K1 w - -",
+        "r4rk1/pp1b3p/6p1/1Bp4n/7q/2P5/P2K2PP/R1BQ2NR w - -",
+        "r4rk1/pb1np1bp/3p1pp1/q1pP4/2P2B2/4PN2/P3BPPP/2RQ1RK1 w - -",
+    };
+    int exercised = 0;
+    for (const char* fields : positions) {
+        resetSearchState(manager());
+        searchAge = 1;
+        const Position position = positionFrom(fields);
+        StopInTheWiderSearch frontEnd;
+        request.frontEnd = &frontEnd;
+        request.postThinking = 1;
+        request.clock.timeLeft = 400;  // a short clock, looked at every few nodes
+        history[0] = position.key;
+        searchFresh(position, 12);
+        if (!frontEnd.stopped) continue;
+        ASSERT_TRUE(isLegalMove(position, result.move)) << fields;
+        if (!frontEnd.stoppedWithoutMove) continue;
+        ++exercised;
+        EXPECT_EQ(result.move, result.lines[0].moves[0]) << fields;
+        EXPECT_EQ(result.interrupted, 1) << fields;
+    }
+    // They stopped where the line had no move
+    EXPECT_GT(exercised, 0);
+}
+
 // The per-move budget, hundredths of a second.
 struct BudgetCase {
     const char* name;
