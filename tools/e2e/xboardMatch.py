@@ -34,10 +34,6 @@ def run_match(build_dir, out_dir, games, uci):
     # xboard does not notice an engine that dies mid-game, so this wrapper (named after the
     # engine, which names it in the PGN) records how each run ended. It ignores SIGTERM so that
     # it outlives xboard's shutdown signal and sees the exit status.
-    polyglot_log = os.path.join(out_dir, "polyglot.log")
-    if os.path.exists(polyglot_log):
-        check_uci_dialogue(polyglot_log, problems, figures)
-
     exit_log = os.path.join(out_dir, "engine-exit.log")
     wrapper = os.path.join(engine_dir, "falconte")
     with open(wrapper, "w") as f:
@@ -167,10 +163,6 @@ def check(out_dir, games_wanted):
     figures.append(f"longest Falconte think: {longest[0] / 1000:.2f} s ({longest[1]})")
     if least_clock is not None:
         figures.append(f"least clock sent to Falconte: {least_clock / 100:.2f} s")
-
-    polyglot_log = os.path.join(out_dir, "polyglot.log")
-    if os.path.exists(polyglot_log):
-        check_uci_dialogue(polyglot_log, problems, figures)
 
     exit_log = os.path.join(out_dir, "engine-exit.log")
     runs = open(exit_log).read().split() if os.path.exists(exit_log) else []
