@@ -65,10 +65,26 @@ export function restoreGame() {
     const game = read(GAME);
     const record = read(MOVES);
     if (!game || !record || record.startFen !== game.startFen) return null;
+    // Whatever another version of the page, or a hand in the browser's tools, left there: what
+    // does not hold together is dropped for a new game rather than break the page.
     const { moves } = record;
-    const fields = (m) => typeof m.from === 'string' && typeof m.to === 'string';
+    const text = (value) => typeof value === 'string';
+    const fields = (m) => m && text(m.from) && text(m.to) && text(m.san) && text(m.after);
     if (!Array.isArray(moves) || moves.length !== game.length || !moves.every(fields)) return null;
-    if (checkFen(game.startFen).error || game.viewPly < 0 || game.viewPly > moves.length)
+    const tc = game.timeControl;
+    if (
+        !text(game.startFen) ||
+        checkFen(game.startFen).error ||
+        !Number.isInteger(game.viewPly) ||
+        game.viewPly < 0 ||
+        game.viewPly > moves.length ||
+        !['w', 'b', null].includes(game.engineColour) ||
+        !tc ||
+        !['clock', 'movetime'].includes(tc.kind) ||
+        !game.clocks ||
+        !Number.isFinite(game.clocks.w) ||
+        !Number.isFinite(game.clocks.b)
+    )
         return null;
     Object.assign(state, {
         startFen: game.startFen,

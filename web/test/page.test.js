@@ -972,6 +972,30 @@ test('the game and the settings survive a reload; only a new game clears the gam
     await waitReady(page);
     assert.strictEqual(await moveCount(page), 0);
     assert.strictEqual(await page.$eval('#strength', (s) => s.value), '1200');
+    // What does not hold together in storage gives a new game (or the default settings), not a
+    // broken page.
+    const broken = [
+        { key: 'falconte.game', value: '{"startFen": 1, "length": 0}', kept: 0 },
+        { key: 'falconte.moves', value: '{"startFen": "x", "moves": [null]}', kept: 0 },
+        { key: 'falconte.settings', value: 'not json', kept: 2 },
+    ];
+    for (const { key, value, kept } of broken) {
+        await click(page, 'e2', 'e4');
+        await waitMoves(page, 2);
+        // Written as the next page starts: the page leaving saves its own game on the way out.
+        const { identifier } = await page.evaluateOnNewDocument(
+            (k, v) => localStorage.setItem(k, v),
+            key,
+            value
+        );
+        await page.reload({ waitUntil: 'load' });
+        await page.removeScriptToEvaluateOnNewDocument(identifier);
+        await waitReady(page);
+        assert.strictEqual(await moveCount(page), kept, key);
+        assert.match(await text(page, 'clock-bottom'), /· Tu$/, key);
+        await page.click('#new-game');
+    }
+    assert.strictEqual(await page.$eval('#strength', (s) => s.value), 'full');
     assert.deepStrictEqual(page.errors, []);
     await page.close();
 });
