@@ -1,5 +1,6 @@
 // The page's modules that need no browser, under Node.js: the PGN reader and writer, the checks
-// of a FEN, the analysis's scores, lines and choice of info lines, and the clock's text. They are loaded from
+// of a FEN, threefold repetition, the analysis's scores, lines and choice of info lines, and the
+// clock's text. They are loaded from
 // build-web, where make web puts them beside the chess.js they import. The page test in Chromium
 // goes through them too, but only by the few paths a game takes; here each case is its own.
 'use strict';
@@ -133,6 +134,33 @@ test('FEN checked as the engine checks it: the fault in words, the counters adde
         const checked = game.checkFen(text);
         if (typeof expected === 'string') assert.deepStrictEqual(checked, { fen: expected }, text);
         else assert.match(checked.error || '', expected, text);
+    }
+});
+
+test('threefold repetition from the positions the moves keep, as chess.js finds it by replaying', () => {
+    const games = [
+        '1. Nf3 Nf6 2. Ng1 Ng8 3. Nf3 Nf6 4. Ng1 Ng8 5. Nf3',
+        // The kings' walks lose the castling rights: the first position does not come back.
+        '1. e4 e5 2. Ke2 Ke7 3. Ke1 Ke8 4. Ke2 Ke7 5. Ke1 Ke8 6. Ke2 Ke7 7. Ke1 Ke8',
+        // After a double step the en-passant square counts only where a capture is legal.
+        '1. e4 Nf6 2. e5 d5 3. Nf3 Nc6 4. Ng1 Nb8 5. Nf3 Nc6 6. Ng1 Nb8 7. Nf3',
+        // The rook's first move loses the right to castle; the halfmove clock starts high.
+        '[FEN "4k3/8/8/8/8/8/8/R3K3 w Q - 40 60"]\n\n1. Ra2 Kd8 2. Ra1 Ke8 3. Ra2 Kd8 4. Ra1 Ke8 5. Ra2 Kd8 6. Ra1 Ke8',
+    ];
+    for (const text of games) {
+        const played = pgn.playGame(pgn.readPgn(text).games[0]);
+        game.state.startFen = played.startFen;
+        game.state.moves = played.moves;
+        const chess = new Chess(played.startFen);
+        const found = [];
+        const expected = [];
+        for (let ply = 0; ply <= played.moves.length; ++ply) {
+            if (ply > 0) chess.move(played.moves[ply - 1].san);
+            found.push(game.threefold(ply));
+            expected.push(chess.isThreefoldRepetition());
+        }
+        assert.deepStrictEqual(found, expected, text);
+        assert.ok(expected.includes(true), text);
     }
 });
 
