@@ -10,6 +10,7 @@ const assert = require('node:assert');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { Chess } = require('chess.js');
@@ -23,18 +24,32 @@ let browser;
 let address;
 
 // The page's server as make web-serve runs it; resolves with the process and its address.
-async function startServer(port) {
-    const child = spawn(process.execPath, [path.join(web, 'serve.js'), web, String(port)], {
-        stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    const url = await new Promise((resolve, reject) => {
+// With a host, the addresses it prints are all read (on 0.0.0.0, the network's after its own).
+async function startServer(port, host) {
+    const child = spawn(
+        process.execPath,
+        [path.join(web, 'serve.js'), web, String(port), ...(host ? [host] : [])],
+        { stdio: ['ignore', 'pipe', 'inherit'] }
+    );
+    let printed = '';
+    const urls = await new Promise((resolve, reject) => {
         child.stdout.on('data', (chunk) => {
-            const match = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(chunk));
-            if (match) resolve(match[1]);
+            printed += String(chunk);
+            const found = printed.match(/http:\/\/[\d.]+:\d+\//g) || [];
+            const wanted = host === '0.0.0.0' ? 1 + networkAddresses().length : 1;
+            if (found.length >= wanted) resolve(found);
         });
         child.on('exit', () => reject(new Error('the server ended')));
     });
-    return [child, url];
+    return host ? [child, urls] : [child, urls[0]];
+}
+
+// The machine's IPv4 addresses other than its loopback, as another device would reach it.
+function networkAddresses() {
+    return Object.values(os.networkInterfaces())
+        .flat()
+        .filter((a) => a.family === 'IPv4' && !a.internal)
+        .map((a) => a.address);
 }
 
 before(async () => {
@@ -1006,4 +1021,32 @@ test('opened as a file: the page says it must be served, and how', async () => {
     assert.strictEqual(await text(page, 'status'), 'Pagina aperta come file');
     assert.match(await text(page, 'message'), /va servita da un server.*make web-serve/);
     await page.close();
+});
+
+test('served on every interface: its addresses printed; from another address, plain http has no engine and says why', async () => {
+    const [child, urls] = await startServer(18200, '0.0.0.0');
+    try {
+        const own = networkAddresses();
+        assert.deepStrictEqual(urls, [
+            'http://127.0.0.1:18200/',
+            ...own.map((a) => `http://${a}:18200/`),
+        ]);
+        // On the machine itself the page is isolated and has its engine.
+        const local = await openPage({ url: urls[0] });
+        assert.strictEqual(await text(local, 'status'), 'Pronto');
+        await local.close();
+        if (own.length === 0) return;
+        // Plain http to a network address is not a secure origin: no shared memory, no engine.
+        const page = await openPage({ url: urls[1], ready: false });
+        await page.waitForFunction(
+            () => document.getElementById('status').textContent === 'Motore non disponibile'
+        );
+        assert.match(await text(page, 'message'), /solo a pagine https o aperte da 127\.0\.0\.1/);
+        await click(page, 'e2', 'e4');
+        assert.strictEqual(await pieceOn(page, 'e4'), 'wP');
+        assert.deepStrictEqual(page.errors, []);
+        await page.close();
+    } finally {
+        child.kill();
+    }
 });
