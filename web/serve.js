@@ -23,6 +23,7 @@ const types = {
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Compressed files by path, with the time of the version compressed.

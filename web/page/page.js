@@ -20,6 +20,8 @@ import { showMoves, bindBrowsing } from './moveList.js';
 import { bindControls } from './controls.js';
 import { saveGame, restoreGame } from './storage.js';
 
+// Set once it is sure that this page will have no engine.
+let noEngine = false;
 const engine = new EngineClient({ onFailure: (reason) => say(`Errore del motore: ${reason}`) });
 const play = createPlay({ engine, update });
 const board = new Board($('board'), play.boardInput);
@@ -55,7 +57,7 @@ function update() {
         if (engine.idle() || engine.searches.every((s) => s.cancelled)) play.engineMove();
     } else {
         engine.cancel();
-        $('status').textContent = engine.unavailable
+        $('status').textContent = noEngine
             ? 'Motore non disponibile'
             : engine.isReady
               ? 'Pronto'
@@ -81,21 +83,25 @@ if (orientation) {
 } else {
     newGame();
 }
-if (engine.unavailable) {
-    // Without the engine the board still works, for both sides.
+// Without the engine the board still works, for both sides.
+function withoutEngine() {
+    noEngine = true;
     state.engineColour = null;
     update();
-    $('status').textContent = 'Motore non disponibile';
     // Browsers isolate only pages of a secure origin (https, or 127.0.0.1 and localhost), so a
     // page served over plain http to another device of the network has no engine either.
     say(
         (window.isSecureContext
-            ? 'Il motore non può partire: la pagina va servita con le intestazioni COOP/COEP ' +
-              '(make web-serve).'
+            ? 'Il motore non può partire: la pagina non è isolata, né dalle intestazioni ' +
+              'COOP/COEP del server né dal suo service worker (sw.js).'
             : 'Il motore non può partire: il browser lo permette solo a pagine https o aperte ' +
               'da 127.0.0.1 o localhost.') + ' Intanto si muove per entrambi i colori.'
     );
 }
+// A page not yet isolated is reloaded as soon as its service worker is active (offline.js):
+// until then it is loading, and says there is no engine only if the reload will not come.
+if (engine.unavailable && window.falconteIsolation) window.falconteIsolation.then(withoutEngine);
+else if (engine.unavailable) withoutEngine();
 // Saved on leaving too, for the clock that runs.
 window.addEventListener('pagehide', () => saveGame(board.orientation));
 engine.ready.then(() => {

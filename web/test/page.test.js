@@ -589,30 +589,50 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     await phone.close();
 });
 
-test('served without the isolation headers: the page says why there is no engine, the board works', async () => {
-    // A plain static server, as a user might put the folder behind one.
-    const plain = http.createServer((request, response) => {
-        const name = new URL(request.url, 'http://localhost').pathname;
-        fs.readFile(path.join(web, name === '/' ? 'index.html' : name), (error, data) => {
-            const type = name.endsWith('.js')
-                ? 'text/javascript'
-                : name.endsWith('.css')
-                  ? 'text/css'
-                  : 'text/html';
+// A plain static server, as any host is: the files with their types and nothing else, no
+// isolation headers, as `python3 -m http.server` serves them. Files in `without` are missing.
+async function plainServer(folder, { port = 0, without = [] } = {}) {
+    const types = {
+        '.html': 'text/html',
+        '.js': 'text/javascript',
+        '.css': 'text/css',
+        '.wasm': 'application/wasm',
+        '.data': 'application/octet-stream',
+        '.png': 'image/png',
+        '.webmanifest': 'application/manifest+json',
+    };
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+        if (without.includes(name)) return response.writeHead(404).end();
+        fs.readFile(path.join(folder, name), (error, data) => {
             if (error) response.writeHead(404).end();
-            else response.writeHead(200, { 'Content-Type': type }).end(data);
+            else
+                response
+                    .writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' })
+                    .end(data);
         });
     });
-    await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+    server.url = `http://127.0.0.1:${server.address().port}/`;
+    server.stop = () =>
+        new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        });
+    return server;
+}
+
+test('on a host without the service worker: the page says why there is no engine, the board works', async () => {
+    const plain = await plainServer(web, { without: ['sw.js'] });
     try {
         const page = await browser.newPage();
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
-        await page.goto(`http://127.0.0.1:${plain.address().port}/`, { waitUntil: 'load' });
+        await page.goto(plain.url, { waitUntil: 'load' });
         await page.waitForFunction(
             () => document.getElementById('status').textContent === 'Motore non disponibile'
         );
-        assert.match(await text(page, 'message'), /COOP\/COEP/);
+        assert.match(await text(page, 'message'), /COOP\/COEP.*service worker/);
         await click(page, 'e2', 'e4');
         await click(page, 'e7', 'e5');
         assert.deepStrictEqual(
@@ -623,8 +643,7 @@ test('served without the isolation headers: the page says why there is no engine
         assert.deepStrictEqual(errors, []);
         await page.close();
     } finally {
-        plain.closeAllConnections();
-        plain.close();
+        await plain.stop();
     }
 });
 
