@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
 .PHONY: match match-test time-to-depth gauntlet
 .PHONY: windows windows-dist windows-test
-.PHONY: web web-serve web-test
+.PHONY: web web-serve web-test web-dist
 
 all: build
 
@@ -42,7 +42,8 @@ e2e-uci-client: build
 # The engine in WebAssembly and its page in build-web/ (Debian's emscripten, npm), compiled on
 # JOBS cores when JOBS is given (one otherwise); web-serve serves it on http://HOST:PORT/ (or the
 # next free port), 127.0.0.1:8080 unless given (HOST=0.0.0.0 for the other devices of the network);
-# web-test runs it under Node.js and in headless Chromium.
+# web-test runs it under Node.js and in headless Chromium; web-dist packs what a static host needs
+# into build-web/falconte-web.tar.gz.
 HOST ?= 127.0.0.1
 PORT ?= 8080
 web:
@@ -53,6 +54,9 @@ web-serve: web
 
 web-test: web
 	sh web/test/run.sh build-web
+
+web-dist: web
+	sh web/dist.sh build-web
 
 # The match tools' own tests under Node.js: the Elo formulas and the rating fit, the openings, the
 # referee and the UCI and xboard drivers against scripted engines, the gauntlet's opponents and

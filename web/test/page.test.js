@@ -7,7 +7,7 @@
 // the times of the first engine move are printed as "# measured" lines.
 'use strict';
 const assert = require('node:assert');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
@@ -644,6 +644,139 @@ test('on a host without the service worker: the page says why there is no engine
         await page.close();
     } finally {
         await plain.stop();
+    }
+});
+
+// The files of make web-dist's archive, as tar lists them.
+function archived(archive) {
+    return execFileSync('tar', ['-tzf', archive], { encoding: 'utf8' }).split('\n').filter(Boolean);
+}
+
+test("make web-dist's archive, unpacked on a plain static host: one reload, the engine plays and analyses, then offline; installable", async () => {
+    execFileSync('sh', [path.join(root, 'web/dist.sh'), web], { stdio: 'ignore' });
+    const archive = path.join(web, 'falconte-web.tar.gz');
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'falconte-host-'));
+    execFileSync('tar', ['-xzf', archive, '-C', folder]);
+    // An address of its own (a free port): no service worker or cache left by another test. The
+    // browser's own context, not an incognito one, where pages are never installable.
+    let plain = await plainServer(folder);
+    const url = plain.url;
+    const page = await browser.newPage();
+    try {
+        page.errors = [];
+        page.on('pageerror', (error) => page.errors.push(error.message));
+        const requested = new Set();
+        page.on('request', (request) => {
+            const asked = new URL(request.url());
+            if (asked.href.startsWith(url)) requested.add(asked.pathname.slice(1));
+        });
+        let loads = 0;
+        page.on('load', () => loads++);
+        // Every status the page shows, across its reloads, in the tab's session storage.
+        await page.evaluateOnNewDocument(() => {
+            const seen = () => JSON.parse(sessionStorage.getItem('statuses') || '[]');
+            document.addEventListener('DOMContentLoaded', () => {
+                const status = document.getElementById('status');
+                const note = () =>
+                    sessionStorage.setItem(
+                        'statuses',
+                        JSON.stringify([...seen(), status.textContent])
+                    );
+                note();
+                new MutationObserver(note).observe(status, { childList: true, subtree: true });
+            });
+        });
+        let started = Date.now();
+        await page.goto(url, { waitUntil: 'load' });
+        await waitReady(page);
+        const first = Date.now() - started;
+        assert.strictEqual(loads, 2, 'one reload on the first visit');
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+        const statuses = await page.evaluate(() => JSON.parse(sessionStorage.getItem('statuses')));
+        assert.ok(!statuses.includes('Motore non disponibile'), statuses.join(', '));
+        assert.strictEqual(await text(page, 'message'), '');
+
+        // The engine answers a move, analyses and stops.
+        await click(page, 'e2', 'e4');
+        await waitMoves(page, 2);
+        await page.click('#analyse');
+        await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+            timeout: 20000,
+        });
+        await page.click('#analyse');
+        await waitIdle(page, 1000);
+        assert.match(await text(page, 'lines'), /\(prof\. \d+\)/);
+
+        // The manifest parses and names icons that exist, of the sizes it says; Chromium finds
+        // nothing that keeps the page from being installed.
+        const manifest = await page.evaluate(() =>
+            fetch('manifest.webmanifest').then((r) => r.json())
+        );
+        assert.strictEqual(manifest.short_name, 'Falconte');
+        assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+        assert.deepStrictEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+        for (const icon of manifest.icons) {
+            const png = Buffer.from(
+                await page.evaluate(
+                    (src) =>
+                        fetch(src)
+                            .then((r) => r.arrayBuffer())
+                            .then((b) => [...new Uint8Array(b)]),
+                    icon.src
+                )
+            );
+            assert.strictEqual(png.toString('latin1', 1, 4), 'PNG', icon.src);
+            assert.strictEqual(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+        }
+        const cdp = await page.createCDPSession();
+        const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
+        assert.deepStrictEqual(manifestErrors, []);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepStrictEqual(installabilityErrors, []);
+
+        // The second visit: no reload, the engine from the cache. (Visits, not the DevTools
+        // reload, which in headless Chromium shows the page of the first visit again.)
+        loads = 0;
+        started = Date.now();
+        await page.goto(url, { waitUntil: 'load' });
+        await waitReady(page);
+        const second = Date.now() - started;
+        assert.strictEqual(loads, 1);
+
+        // Offline: the host gone, the page reloaded still plays.
+        await plain.stop();
+        plain = null;
+        await page.click('#new-game');
+        await Promise.all([
+            page.waitForNavigation({ waitUntil: 'load' }),
+            page.evaluate(() => location.reload()),
+        ]);
+        await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        await page.goto(url, { waitUntil: 'load' });
+        await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        await click(page, 'd2', 'd4');
+        await waitMoves(page, 2);
+        assert.deepStrictEqual(page.errors, []);
+        console.log(
+            `# measured engine ready on a plain host: first visit ${first} ms (its reload ` +
+                `included), second visit ${second} ms`
+        );
+
+        // The archive holds the worker and every file the page asked for, and nothing else.
+        const files = archived(archive);
+        const needed = [...requested].map((name) => name || 'index.html');
+        for (const name of needed) assert.ok(files.includes(name), name);
+        assert.deepStrictEqual(
+            files.filter((name) => name !== 'sw.js' && !needed.includes(name)),
+            []
+        );
+    } finally {
+        await page.close();
+        if (plain) await plain.stop();
+        fs.rmSync(folder, { recursive: true, force: true });
     }
 });
 
