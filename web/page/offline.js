@@ -37,7 +37,9 @@
                 } catch {
                     // As above.
                 }
-                location.reload();
+                // A replacement rather than a reload: Chromium, reloading later the page that
+                // a reload had isolated, brought back this first, unisolated one.
+                location.replace(location.href);
             });
         })
         .catch(() => giveUp());

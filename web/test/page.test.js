@@ -735,12 +735,13 @@ test("make web-dist's archive, unpacked on a plain static host: one reload, the 
         const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
         assert.deepStrictEqual(installabilityErrors, []);
 
-        // The second visit: no reload, the engine from the cache. (Visits, not the DevTools
-        // reload, which in headless Chromium shows the page of the first visit again.)
+        // The second visit, by the reload button: no reload of its own, the engine from the
+        // cache, isolated.
         loads = 0;
         started = Date.now();
-        await page.goto(url, { waitUntil: 'load' });
+        await page.reload({ waitUntil: 'load' });
         await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
         const second = Date.now() - started;
         assert.strictEqual(loads, 1);
 
@@ -748,10 +749,7 @@ test("make web-dist's archive, unpacked on a plain static host: one reload, the 
         await plain.stop();
         plain = null;
         await page.click('#new-game');
-        await Promise.all([
-            page.waitForNavigation({ waitUntil: 'load' }),
-            page.evaluate(() => location.reload()),
-        ]);
+        await page.reload({ waitUntil: 'load' });
         await waitReady(page);
         assert.ok(await page.evaluate(() => window.crossOriginIsolated));
         await page.goto(url, { waitUntil: 'load' });
