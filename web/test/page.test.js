@@ -778,6 +778,47 @@ test("make web-dist's archive, unpacked on a plain static host: one reload, the 
     }
 });
 
+test('a new build uploaded over the old: the next visit fetches it, the one after shows it, the old cache gone', async () => {
+    execFileSync('sh', [path.join(root, 'web/dist.sh'), web], { stdio: 'ignore' });
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'falconte-host-'));
+    execFileSync('tar', ['-xzf', path.join(web, 'falconte-web.tar.gz'), '-C', folder]);
+    const plain = await plainServer(folder);
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    try {
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        const [old] = await cacheNames();
+        assert.match(old, /^falconte-[0-9a-f]{16}$/);
+        // The new build: another page title, and the worker stamped with another digest.
+        const edit = (name, from, to) => {
+            const file = path.join(folder, name);
+            const before = fs.readFileSync(file, 'utf8');
+            assert.ok(before.includes(from), name);
+            fs.writeFileSync(file, before.replace(from, to));
+        };
+        edit('index.html', '<title>Falconte: gioca e analizza', '<title>Falconte nuovo');
+        edit('sw.js', old.slice('falconte-'.length), 'f'.repeat(16));
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        await page.waitForFunction(
+            async () => (await caches.keys()).join() === 'falconte-' + 'f'.repeat(16),
+            { timeout: 20000 }
+        );
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        assert.strictEqual(await page.title(), 'Falconte nuovo');
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        assert.deepStrictEqual(errors, []);
+    } finally {
+        await page.close();
+        await plain.stop();
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
 test('bench in Chromium: the signature of the native program', async () => {
     const expected = fs.readFileSync(path.join(root, 'tools/bench/signature'), 'utf8').trim();
     const page = await openPage();
