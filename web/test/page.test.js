@@ -462,12 +462,14 @@ test('a game at a fast control played to its end: the result shown, the PGN read
     let seed = 7;
     const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
     for (;;) {
+        // Read at one moment: the engine's mating move may come between two reads.
         const state = await page.evaluate(() => ({
             result: window.falconte.state.result,
             count: window.falconte.state.moves.length,
+            fen: document.getElementById('fen').value,
         }));
         if (state.result) break;
-        const chess = new Chess(await fen(page));
+        const chess = new Chess(state.fen);
         if (chess.turn() === 'w') {
             const moves = chess.moves({ verbose: true });
             const move = moves[Math.floor(random() * moves.length)];
