@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 .PHONY: all build run test bench e2e e2e-uci-client install deb package-test fuzz clean format format-check
 .PHONY: match match-test time-to-depth gauntlet
 .PHONY: windows windows-dist windows-test
-.PHONY: web web-serve web-test
+.PHONY: web web-serve web-test web-dist
 
 all: build
 
@@ -39,17 +39,24 @@ e2e: build
 e2e-uci-client: build
 	sh tools/e2e/uciClient.sh build
 
-# The engine in WebAssembly and its page in build-web/ (Debian's emscripten, npm); web-serve serves
-# it on http://127.0.0.1:8080/ (or the next free port); web-test runs it under Node.js and in
-# headless Chromium.
+# The engine in WebAssembly and its page in build-web/ (Debian's emscripten, npm), compiled on
+# JOBS cores when JOBS is given (one otherwise); web-serve serves it on http://HOST:PORT/ (or the
+# next free port), 127.0.0.1:8080 unless given (HOST=0.0.0.0 for the other devices of the network);
+# web-test runs it under Node.js and in headless Chromium; web-dist packs what a static host needs
+# into build-web/falconte-web.tar.gz.
+HOST ?= 127.0.0.1
+PORT ?= 8080
 web:
-	sh web/build.sh build-web
+	$(if $(filter command line environment,$(origin JOBS)),JOBS=$(JOBS) )sh web/build.sh build-web
 
 web-serve: web
-	node build-web/serve.js build-web 8080
+	node build-web/serve.js build-web $(PORT) $(HOST)
 
 web-test: web
 	sh web/test/run.sh build-web
+
+web-dist: web
+	sh web/dist.sh build-web
 
 # The match tools' own tests under Node.js: the Elo formulas and the rating fit, the openings, the
 # referee and the UCI and xboard drivers against scripted engines, the gauntlet's opponents and

@@ -7,8 +7,12 @@ With --icon it draws the Windows program's icon, packaging/falconte.ico, instead
 square left half, the falcon's head, at the sizes Windows shows (16 to 256 pixels), each drawn
 from the shapes at its own size rather than shrunk from a picture.
 
+With --square SIZE it draws that square alone as a PNG of SIZE x SIZE pixels (the web page's
+icons).
+
 Usage: python3 packaging/drawLogo.py [output.png]
-       python3 packaging/drawLogo.py --icon [output.ico]"""
+       python3 packaging/drawLogo.py --icon [output.ico]
+       python3 packaging/drawLogo.py --square SIZE output.png"""
 
 import os
 import struct
@@ -144,6 +148,15 @@ def png(pixels, width=WIDTH, height=HEIGHT):
             + chunk(b"IDAT", zlib.compress(pixels, 9)) + chunk(b"IEND", b""))
 
 
+def square(size):
+    """The icon's square, the falcon's head, as one PNG of size x size pixels: the web page's
+    icons for a phone's home screen and a desktop's app list."""
+    scale = HEIGHT / size
+    # Enough samples that each covers about a quarter of a unit of the logo, as draw()'s do.
+    samples = max(SAMPLES, round(SAMPLES * scale))
+    return png(draw(size, size, scale, samples), size, size)
+
+
 # The icon's sizes in pixels: the small icons of lists and title bars, the large ones of Explorer.
 ICON_SIZES = [16, 24, 32, 48, 64, 256]
 
@@ -151,12 +164,7 @@ ICON_SIZES = [16, 24, 32, 48, 64, 256]
 def icon():
     """An icon file of the logo's left HEIGHT x HEIGHT square, one PNG image per size (as Windows
     has read them in icon files since Vista)."""
-    images = []
-    for size in ICON_SIZES:
-        scale = HEIGHT / size
-        # Enough samples that each covers about a quarter of a unit of the logo, as draw()'s do.
-        samples = max(SAMPLES, round(SAMPLES * scale))
-        images.append((size, png(draw(size, size, scale, samples), size, size)))
+    images = [(size, square(size)) for size in ICON_SIZES]
     header = struct.pack("<HHH", 0, 1, len(images))  # reserved, type 1 (icon), count
     offset = len(header) + 16 * len(images)
     directory = b""
@@ -172,6 +180,11 @@ def icon():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     arguments = sys.argv[1:]
+    if arguments[:1] == ["--square"] and len(arguments) == 3:
+        with open(arguments[2], "wb") as f:
+            f.write(square(int(arguments[1])))
+        print(arguments[2])
+        return
     as_icon = bool(arguments) and arguments[0] == "--icon"
     if as_icon:
         arguments = arguments[1:]

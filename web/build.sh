@@ -22,3 +22,15 @@ if ! cmp -s web/package-lock.json "$build/npm/package-lock.json"; then
     (cd "$build/npm" && npm ci --no-audit --no-fund --silent)
 fi
 cp "$build/npm/node_modules/chess.js/dist/esm/chess.js" "$build/chess.js"
+# The page's icons for the home screen and the app list, drawn from the logo's shapes.
+for size in 192 512; do
+    icon="$build/icon-$size.png"
+    [ "$icon" -nt packaging/drawLogo.py ] ||
+        python3 packaging/drawLogo.py --square "$size" "$icon" >/dev/null
+done
+# The service worker, stamped with a digest of the files it caches (the list in the worker
+# itself): a build that changes any of them is a new worker, which the browsers that kept the
+# page fetch and install.
+files=$(sh web/pageFiles.sh)
+version=$( (cat web/page/sw.js && cd "$build" && cat $files) | sha256sum | cut -c1-16)
+sed "s/@VERSION@/$version/" web/page/sw.js >"$build/sw.js"

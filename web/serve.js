@@ -1,16 +1,19 @@
 #!/usr/bin/env node
-// A static server for the page: the folder's files on 127.0.0.1, with the headers that make the
-// page cross-origin isolated (its engine reads a SharedArrayBuffer, which browsers give only to
-// such pages). Tries the given port, then the next ones, and prints the address it serves.
-// Usage: node serve.js [folder] [port]
+// A static server for the page: the folder's files on 127.0.0.1 (or the host given: 0.0.0.0 for
+// every interface, so that a phone on the same network can open it), with the headers that make
+// the page cross-origin isolated (its engine reads a SharedArrayBuffer, which browsers give only
+// to such pages). Tries the given port, then the next ones, and prints the address it serves.
+// Usage: node serve.js [folder] [port] [host]
 'use strict';
 const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 
 const root = path.resolve(process.argv[2] || __dirname);
 const firstPort = Number(process.argv[3] || 8080);
+const host = process.argv[4] || '127.0.0.1';
 const types = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
@@ -20,6 +23,7 @@ const types = {
     '.png': 'image/png',
     '.svg': 'image/svg+xml',
     '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // Compressed files by path, with the time of the version compressed.
@@ -68,8 +72,17 @@ const server = http.createServer((request, response) => {
 
 let port = firstPort;
 server.on('error', (error) => {
-    if (error.code === 'EADDRINUSE' && port < firstPort + 20) server.listen(++port, '127.0.0.1');
+    if (error.code === 'EADDRINUSE' && port < firstPort + 20) server.listen(++port, host);
     else throw error;
 });
-server.on('listening', () => console.log(`Falconte: http://127.0.0.1:${server.address().port}/`));
-server.listen(port, '127.0.0.1');
+server.on('listening', () => {
+    const port = server.address().port;
+    console.log(`Falconte: http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${port}/`);
+    // On every interface: the addresses by which other devices of the network reach it.
+    if (host === '0.0.0.0')
+        for (const addresses of Object.values(os.networkInterfaces()))
+            for (const address of addresses)
+                if (address.family === 'IPv4' && !address.internal)
+                    console.log(`Falconte: http://${address.address}:${port}/`);
+});
+server.listen(port, host);

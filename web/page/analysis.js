@@ -40,6 +40,15 @@ export function analysisInfo(line) {
     return { ...info, multipv: info.multipv ?? 1 };
 }
 
+// The position the lines on show belong to.
+let linesFen = null;
+
+// Lines stay only beside their position: once the analysis has stopped, browsing elsewhere
+// clears them rather than leave another position's lines beside the board.
+export function dropStaleLines(fen) {
+    if (linesFen !== fen) $('lines').textContent = '';
+}
+
 // Starts the engine on the position shown, its lines replacing the list's as they come.
 export function analyse(engine) {
     const ply = state.viewPly;
@@ -47,6 +56,7 @@ export function analyse(engine) {
     const fen = chess.fen();
     const lines = [];
     $('lines').textContent = '';
+    linesFen = fen;
     engine.cancel();
     // A position without a move to analyse: the lines stay empty.
     if (chess.isGameOver()) return;

@@ -69,7 +69,9 @@ export class Board {
             this.squares[lastMove.to].classList.add('last');
         }
         if (check) this.squares[check].classList.add('check');
-        this.select(null);
+        // A piece picked up stays picked up through a redraw that leaves it free to move (the
+        // engine starting, a clock), so that the second click of a move still finds it.
+        this.select(this.selected && this.callbacks.movable(this.selected) ? this.selected : null);
     }
 
     select(name) {

@@ -40,9 +40,16 @@ export function clockedSide() {
     return gameAt(state.moves.length).turn();
 }
 
+// A move by colour: its clock is charged and the increment added. The clocks of a game being
+// played start with its first move, so that nobody's time runs while the page loads or while the
+// player sets the game up; a game without clocks (a loaded one, an analysis) keeps them stopped.
 export function chargeClock(colour) {
-    if (state.timeControl.kind !== 'clock' || state.turnStartedAt === null) return;
+    if (state.timeControl.kind !== 'clock') return;
     const now = performance.now();
+    if (state.turnStartedAt === null) {
+        if (state.engineColour !== null && state.timeControl.base > 0) state.turnStartedAt = now;
+        return;
+    }
     state.clocks[colour] -= now - state.turnStartedAt;
     state.clocks[colour] += state.timeControl.increment;
     state.turnStartedAt = now;

@@ -1,11 +1,13 @@
 // The panel's buttons and fields: a new game, take-back, flipping the board, resigning, Falconte
-// playing from the position shown, analysis, a position from FEN and a game from or to PGN. Each
-// changes the game, then leaves the rest to update, the page's redraw.
-import { Chess, validateFen } from './chess.js';
+// playing from the position shown, analysis, a position from FEN and a game from or to PGN, and
+// the choices of colour, time and strength. Each changes the game, then leaves the rest to
+// update, the page's redraw. What the player typed or pasted is checked whole before the game is
+// touched: a refusal says why and leaves the game, its clocks and the settings as they were.
 import { $, say } from './dom.js';
-import { START_FEN, state, gameAt } from './game.js';
+import { START_FEN, state, gameAt, checkFen } from './game.js';
 import { readTimeControl, setTimeControl, clockedSide, remaining } from './clock.js';
-import { readPgn, pgnText } from './pgn.js';
+import { readPgn, playGame, gameLabel, pgnText } from './pgn.js';
+import { saveSettings, restoreSettings } from './storage.js';
 
 // What the strength setting asks of the engine: full strength, or a level by its rating.
 function strengthCommands(value) {
@@ -20,12 +22,34 @@ function chosenTimeControl() {
     return timeControl;
 }
 
+// The controls whose values are the player's settings, kept across reloads.
+const SETTINGS = [
+    'colour',
+    'time-control',
+    'custom-minutes',
+    'custom-increment',
+    'movetime-seconds',
+    'strength',
+    'multipv',
+];
+
+function showTimeFields() {
+    $('custom-clock').hidden = $('time-control').value !== 'custom';
+    $('custom-movetime').hidden = $('time-control').value !== 'movetime';
+}
+
 export function bindControls({ engine, board, play, update }) {
     // Falconte plays again after an analysis: its books speak, one line, and the lines go.
     function backToPlay() {
         engine.send('setoption name UCI_AnalyseMode value false');
         engine.send('setoption name MultiPV value 1');
         $('lines').textContent = '';
+    }
+
+    // Falconte's side as the colour control says, the board turned to the player's side.
+    function takeColour() {
+        state.engineColour = $('colour').value === 'w' ? 'b' : 'w';
+        if ((board.orientation === 'w') !== (state.engineColour === 'b')) board.flip();
     }
 
     function newGame(startFen = START_FEN) {
@@ -40,14 +64,35 @@ export function bindControls({ engine, board, play, update }) {
         state.viewPly = 0;
         state.result = null;
         state.analysing = false;
-        state.engineColour = $('colour').value === 'w' ? 'b' : 'w';
+        takeColour();
         setTimeControl(timeControl);
-        state.turnStartedAt = performance.now();
-        if ((board.orientation === 'w') !== (state.engineColour === 'b')) board.flip();
+        // The clocks wait for the first move.
+        state.turnStartedAt = null;
         backToPlay();
         say('');
         update();
         return true;
+    }
+
+    // A game against Falconte in which nobody has moved yet takes the choices at once.
+    function notStarted() {
+        return state.engineColour !== null && state.moves.length === 0 && !state.result;
+    }
+
+    // A changed setting: kept, and applied to the game at once if it has not started, else to
+    // the next one (strength, colour and time are a game's terms).
+    function settingChanged(apply) {
+        saveSettings(Object.fromEntries(SETTINGS.map((id) => [id, $(id).value])));
+        if (!apply) return;
+        if (!notStarted()) {
+            say('Vale dalla prossima partita: premi "Nuova partita" per applicarlo ora.');
+            return;
+        }
+        // The engine may be thinking of its first move: it starts again on the new terms.
+        engine.cancel();
+        if (apply() === false) return;
+        say('');
+        update();
     }
 
     function takeBack() {
@@ -68,37 +113,57 @@ export function bindControls({ engine, board, play, update }) {
         state.moves = state.moves.slice(0, state.moves.length - count);
         state.viewPly = state.moves.length;
         state.result = null;
-        if (state.engineColour !== null) state.turnStartedAt = performance.now();
+        // Back at the start the clocks wait for the first move again.
+        if (state.engineColour !== null)
+            state.turnStartedAt = state.moves.length > 0 ? performance.now() : null;
         say('');
         update();
     }
 
     function setFen() {
-        const fen = $('fen').value.trim();
-        const check = validateFen(fen);
-        if (!check.ok) {
-            say(`FEN non valida (${check.error}): la partita resta com'era.`);
+        const checked = checkFen($('fen').value);
+        if (checked.error) {
+            say(`FEN non valida: ${checked.error}. La partita resta com'era.`);
             return;
         }
-        const chess = new Chess(fen);
-        if (newGame(chess.fen())) {
+        if (newGame(checked.fen)) {
             // Falconte plays the side that is not to move, so the user moves first from the new
             // position; "Falconte muove da qui" hands it the move.
-            state.engineColour = chess.turn() === 'w' ? 'b' : 'w';
+            state.engineColour = checked.fen.split(' ')[1] === 'w' ? 'b' : 'w';
             update();
         }
     }
 
+    // The games of the last PGN that held several, offered in #pgn-games.
+    let offered = [];
+
+    function offerGames(games) {
+        offered = games;
+        const list = $('pgn-games');
+        list.textContent = '';
+        const prompt = document.createElement('option');
+        prompt.value = '';
+        prompt.textContent = `Scegli una delle ${games.length} partite…`;
+        list.appendChild(prompt);
+        games.forEach((game, index) => {
+            const option = document.createElement('option');
+            option.value = String(index);
+            option.textContent = `${index + 1}. ${gameLabel(game)}`;
+            list.appendChild(option);
+        });
+        list.hidden = false;
+    }
+
     // A game read from PGN, to browse and analyse: nobody plays it and it has no clocks.
-    function loadPgn(text) {
-        const game = readPgn(text);
-        if (!game) {
-            say("FEN non valida nell'intestazione del PGN: la partita resta com'era.");
+    function loadGame(game) {
+        const played = playGame(game);
+        if (played.error) {
+            say(`PGN rifiutato: ${played.error}. La partita resta com'era.`);
             return;
         }
-        const { moves, refused } = game;
+        const { moves } = played;
         engine.cancel();
-        state.startFen = game.startFen;
+        state.startFen = played.startFen;
         state.moves = moves;
         state.viewPly = moves.length;
         state.engineColour = null;
@@ -107,22 +172,42 @@ export function bindControls({ engine, board, play, update }) {
         state.result = null;
         setTimeControl({ kind: 'clock', base: 0, increment: 0 });
         play.findEnd(gameAt(moves.length));
-        if (refused !== null) {
-            const number = Math.floor(moves.length / 2) + 1;
-            say(
-                `Mossa illegale nel PGN: "${refused}" (alla mossa ${number}); le ${moves.length} semimosse precedenti restano.`
-            );
-        } else {
-            say(
-                `PGN caricato: ${moves.length} semimosse. Scorri le mosse e analizza da quella che vuoi.`
-            );
-        }
+        say(
+            `PGN caricato: ${moves.length} semimosse. Scorri le mosse e analizza da quella che vuoi.`
+        );
         update();
+    }
+
+    function loadPgn(text) {
+        const read = readPgn(text);
+        if (read.error) {
+            say(`PGN rifiutato: ${read.error}. La partita resta com'era.`);
+            return;
+        }
+        if (read.games.length > 1) {
+            offerGames(read.games);
+            say(`Il PGN contiene ${read.games.length} partite: scegli dall'elenco quale caricare.`);
+            return;
+        }
+        $('pgn-games').hidden = true;
+        loadGame(read.games[0]);
     }
 
     function gamePgn() {
         return pgnText(state, location.host || 'Falconte', new Date());
     }
+
+    // The settings as they were left.
+    const settings = restoreSettings() || {};
+    for (const id of SETTINGS) {
+        const element = $(id);
+        const fallback = element.value;
+        if (typeof settings[id] === 'string') element.value = settings[id];
+        // A value the control no longer offers (an older page's) leaves the default.
+        if (element.value !== settings[id]) element.value = fallback;
+    }
+    state.multiPv = Number($('multipv').value);
+    showTimeFields();
 
     $('new-game').onclick = () => newGame();
     $('take-back').onclick = takeBack;
@@ -163,14 +248,32 @@ export function bindControls({ engine, board, play, update }) {
     };
     $('multipv').onchange = () => {
         state.multiPv = Number($('multipv').value);
+        settingChanged(null);
         if (state.analysing) update();
     };
+    $('strength').onchange = () =>
+        settingChanged(() => {
+            for (const command of strengthCommands($('strength').value)) engine.send(command);
+        });
+    $('colour').onchange = () => settingChanged(takeColour);
+    const timeChanged = () =>
+        settingChanged(() => {
+            const timeControl = chosenTimeControl();
+            if (!timeControl) return false;
+            setTimeControl(timeControl);
+        });
     $('time-control').onchange = () => {
-        $('custom-clock').hidden = $('time-control').value !== 'custom';
-        $('custom-movetime').hidden = $('time-control').value !== 'movetime';
+        showTimeFields();
+        timeChanged();
     };
+    for (const id of ['custom-minutes', 'custom-increment', 'movetime-seconds'])
+        $(id).onchange = timeChanged;
     $('set-fen').onclick = setFen;
     $('load-pgn').onclick = () => loadPgn($('pgn').value);
+    $('pgn-games').onchange = () => {
+        const game = offered[Number($('pgn-games').value)];
+        if ($('pgn-games').value !== '' && game) loadGame(game);
+    };
     $('copy-pgn').onclick = async () => {
         const text = gamePgn();
         $('pgn').value = text;

@@ -12,6 +12,7 @@ export class EngineClient {
         this.failed = false;
         this.listeners = [];
         this.sent = [];
+        this.isReady = false;
         this.ready = new Promise((resolve) => (this.resolveReady = resolve));
         // The input ring is a SharedArrayBuffer, which browsers give only to cross-origin
         // isolated pages: elsewhere there is no engine, and the page says so.
@@ -54,6 +55,7 @@ export class EngineClient {
         const line = message.line;
         for (const listener of this.listeners) listener(line);
         if (line === 'uciok') {
+            this.isReady = true;
             this.resolveReady();
             return;
         }

@@ -2,7 +2,15 @@
 // answers, and the end of the game by the rules, by the clock or by resignation. update is the
 // page's redraw, which also decides what the engine does next.
 import { $, say } from './dom.js';
-import { state, gameAt, atEnd, humanToMove, colourName, positionCommand } from './game.js';
+import {
+    state,
+    gameAt,
+    atEnd,
+    humanToMove,
+    colourName,
+    positionCommand,
+    threefold,
+} from './game.js';
 import { chargeClock, clockedSide, remaining, goLimits } from './clock.js';
 
 export function createPlay({ engine, update }) {
@@ -85,7 +93,7 @@ export function createPlay({ engine, update }) {
         return true;
     }
 
-    // Ends the game when the rules end it in the position of chess.
+    // Ends the game when the rules end it in the position of chess, the game's last.
     function findEnd(chess) {
         const mover = chess.turn() === 'w' ? 'b' : 'w';
         if (chess.isCheckmate())
@@ -95,7 +103,7 @@ export function createPlay({ engine, update }) {
                 'normal'
             );
         else if (chess.isStalemate()) endGame('Stallo: patta.', '1/2-1/2', 'normal');
-        else if (chess.isThreefoldRepetition())
+        else if (threefold(state.moves.length))
             endGame('Triplice ripetizione: patta.', '1/2-1/2', 'normal');
         else if (chess.isDrawByFiftyMoves())
             endGame('Regola delle cinquanta mosse: patta.', '1/2-1/2', 'normal');

@@ -1,13 +1,18 @@
 // The page in real headless Chromium (Debian's, driven by puppeteer-core), served as make
 // web-serve serves it: games played by clicking and dragging, a promotion, take-back, a position
 // from FEN, analysis started, followed and stopped, a fast game played to its end and its PGN
-// read back by chess.js, bad input, and the engine's bench inside the browser. Stop latencies and
-// the times of the first engine move are printed as "# measured" lines.
+// read back by chess.js, bad input refused with the game left as it was, a PGN of several games
+// and one of 10,000 half-moves, choices made before the first move, the clocks, a move made
+// while the engine loads, the arrow keys, a reload, and the engine's bench inside the browser;
+// and make web-dist's archive on a plain static host: isolated by the service worker after one
+// reload, offline, installable, and updated by a new build. Stop latencies, the times of the
+// first engine move and of the engine ready on a plain host are printed as "# measured" lines.
 'use strict';
 const assert = require('node:assert');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
+const os = require('node:os');
 const path = require('node:path');
 const { test, before, after } = require('node:test');
 const { Chess } = require('chess.js');
@@ -21,18 +26,32 @@ let browser;
 let address;
 
 // The page's server as make web-serve runs it; resolves with the process and its address.
-async function startServer(port) {
-    const child = spawn(process.execPath, [path.join(web, 'serve.js'), web, String(port)], {
-        stdio: ['ignore', 'pipe', 'inherit'],
-    });
-    const url = await new Promise((resolve, reject) => {
+// With a host, the addresses it prints are all read (on 0.0.0.0, the network's after its own).
+async function startServer(port, host) {
+    const child = spawn(
+        process.execPath,
+        [path.join(web, 'serve.js'), web, String(port), ...(host ? [host] : [])],
+        { stdio: ['ignore', 'pipe', 'inherit'] }
+    );
+    let printed = '';
+    const urls = await new Promise((resolve, reject) => {
         child.stdout.on('data', (chunk) => {
-            const match = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(String(chunk));
-            if (match) resolve(match[1]);
+            printed += String(chunk);
+            const found = printed.match(/http:\/\/[\d.]+:\d+\//g) || [];
+            const wanted = host === '0.0.0.0' ? 1 + networkAddresses().length : 1;
+            if (found.length >= wanted) resolve(found);
         });
         child.on('exit', () => reject(new Error('the server ended')));
     });
-    return [child, url];
+    return host ? [child, urls] : [child, urls[0]];
+}
+
+// The machine's IPv4 addresses other than its loopback, as another device would reach it.
+function networkAddresses() {
+    return Object.values(os.networkInterfaces())
+        .flat()
+        .filter((a) => a.family === 'IPv4' && !a.internal)
+        .map((a) => a.address);
 }
 
 before(async () => {
@@ -58,16 +77,27 @@ after(async () => {
     if (server) server.kill();
 });
 
-async function openPage({ width = 1200, height = 900, url = address } = {}) {
+// A page with the engine ready. The page keeps its game and settings in localStorage, which the
+// tests' pages share: each starts without them (a reload in the same tab keeps them).
+async function openPage({ width = 1200, height = 900, url = address, ready = true } = {}) {
     const page = await browser.newPage();
     await page.setViewport({ width, height });
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.goto(url, { waitUntil: 'load' });
+    await page.evaluateOnNewDocument(() => {
+        if (sessionStorage.getItem('falconte-test')) return;
+        localStorage.clear();
+        sessionStorage.setItem('falconte-test', 'started');
+    });
+    await page.goto(url, { waitUntil: ready ? 'load' : 'domcontentloaded' });
+    if (ready) await waitReady(page);
+    return page;
+}
+
+async function waitReady(page) {
     await page.waitForFunction(() => window.falconte && window.falconte.readyAt, {
         timeout: 30000,
     });
-    return page;
 }
 
 const moveCount = (page) => page.evaluate(() => window.falconte.state.moves.length);
@@ -298,8 +328,9 @@ const endings = [
     },
     {
         name: 'stalemate',
-        fen: 'k7/8/2Q5/8/8/8/8/7K w - - 0 1',
-        move: 'c6b6',
+        // The queen on b5, not c6, whence it would give check with White to move.
+        fen: 'k7/8/8/1Q6/8/8/8/7K w - - 0 1',
+        move: 'b5b6',
         text: /^Stallo: patta\. \(1\/2-1\/2\)$/,
     },
     {
@@ -320,7 +351,13 @@ const endings = [
         text: /^Triplice ripetizione: patta\./,
     },
     { name: 'resignation', resign: true, text: /^il Bianco abbandona: vince Falconte\. \(0-1\)$/ },
-    { name: 'time', minutes: '0.05', text: /^Tempo scaduto: il Bianco perde\. \(0-1\)$/ },
+    // The clocks start with White's first move; Falconte answers, then White's time runs out.
+    {
+        name: 'time',
+        minutes: '0.05',
+        move: 'e2e4',
+        text: /^Tempo scaduto: il Bianco perde\. \(0-1\)$/,
+    },
 ];
 
 test('the end of a game said plainly: mate, stalemate, material, fifty moves, repetition, resignation, time', async () => {
@@ -375,13 +412,15 @@ test('bad input: an illegal FEN, a PGN with an illegal move, a click on an empty
         assert.strictEqual(await moveCount(page), 2);
         await page.$eval('#fen', (element, v) => (element.value = v), before);
     }
-    // A PGN with an illegal fourth move by White: the three moves before it and Black's stand.
-    await page.$eval('#pgn', (element) => {
-        element.value =
-            '[Event "Prova"]\n\n1. e4 e5 2. Nf3 {un commento} Nc6 (2... d6) 3. Bb5 a6 4. Bxe8 Nf6 *';
-    });
+    // A PGN with an illegal fourth move by White: refused whole, the game stays.
+    const loaded = '[Event "Prova"]\n\n1. e4 e5 2. Nf3 {un commento} Nc6 (2... d6) 3. Bb5 a6';
+    await page.$eval('#pgn', (element, v) => (element.value = v), `${loaded} 4. Bxe8 Nf6 *`);
     await page.click('#load-pgn');
-    assert.match(await text(page, 'message'), /Mossa illegale nel PGN: "Bxe8"/);
+    assert.match(await text(page, 'message'), /PGN rifiutato: "Bxe8" non è una mossa legale/);
+    assert.strictEqual(await moveCount(page), 2);
+    // Without it, the game is read: comments and variations skipped.
+    await page.$eval('#pgn', (element, v) => (element.value = v), loaded);
+    await page.click('#load-pgn');
     assert.deepStrictEqual(
         await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)),
         ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6']
@@ -423,12 +462,14 @@ test('a game at a fast control played to its end: the result shown, the PGN read
     let seed = 7;
     const random = () => (seed = (seed * 16807) % 2147483647) / 2147483647;
     for (;;) {
+        // Read at one moment: the engine's mating move may come between two reads.
         const state = await page.evaluate(() => ({
             result: window.falconte.state.result,
             count: window.falconte.state.moves.length,
+            fen: document.getElementById('fen').value,
         }));
         if (state.result) break;
-        const chess = new Chess(await fen(page));
+        const chess = new Chess(state.fen);
         if (chess.turn() === 'w') {
             const moves = chess.moves({ verbose: true });
             const move = moves[Math.floor(random() * moves.length)];
@@ -552,30 +593,50 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     await phone.close();
 });
 
-test('served without the isolation headers: the page says why there is no engine, the board works', async () => {
-    // A plain static server, as a user might put the folder behind one.
-    const plain = http.createServer((request, response) => {
-        const name = new URL(request.url, 'http://localhost').pathname;
-        fs.readFile(path.join(web, name === '/' ? 'index.html' : name), (error, data) => {
-            const type = name.endsWith('.js')
-                ? 'text/javascript'
-                : name.endsWith('.css')
-                  ? 'text/css'
-                  : 'text/html';
+// A plain static server, as any host is: the files with their types and nothing else, no
+// isolation headers, as `python3 -m http.server` serves them. Files in `without` are missing.
+async function plainServer(folder, { port = 0, without = [] } = {}) {
+    const types = {
+        '.html': 'text/html',
+        '.js': 'text/javascript',
+        '.css': 'text/css',
+        '.wasm': 'application/wasm',
+        '.data': 'application/octet-stream',
+        '.png': 'image/png',
+        '.webmanifest': 'application/manifest+json',
+    };
+    const server = http.createServer((request, response) => {
+        const name = new URL(request.url, 'http://localhost').pathname.slice(1) || 'index.html';
+        if (without.includes(name)) return response.writeHead(404).end();
+        fs.readFile(path.join(folder, name), (error, data) => {
             if (error) response.writeHead(404).end();
-            else response.writeHead(200, { 'Content-Type': type }).end(data);
+            else
+                response
+                    .writeHead(200, { 'Content-Type': types[path.extname(name)] || 'text/plain' })
+                    .end(data);
         });
     });
-    await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
+    server.url = `http://127.0.0.1:${server.address().port}/`;
+    server.stop = () =>
+        new Promise((resolve) => {
+            server.closeAllConnections();
+            server.close(resolve);
+        });
+    return server;
+}
+
+test('on a host without the service worker: the page says why there is no engine, the board works', async () => {
+    const plain = await plainServer(web, { without: ['sw.js'] });
     try {
         const page = await browser.newPage();
         const errors = [];
         page.on('pageerror', (error) => errors.push(error.message));
-        await page.goto(`http://127.0.0.1:${plain.address().port}/`, { waitUntil: 'load' });
+        await page.goto(plain.url, { waitUntil: 'load' });
         await page.waitForFunction(
             () => document.getElementById('status').textContent === 'Motore non disponibile'
         );
-        assert.match(await text(page, 'message'), /COOP\/COEP/);
+        assert.match(await text(page, 'message'), /COOP\/COEP.*service worker/);
         await click(page, 'e2', 'e4');
         await click(page, 'e7', 'e5');
         assert.deepStrictEqual(
@@ -586,8 +647,179 @@ test('served without the isolation headers: the page says why there is no engine
         assert.deepStrictEqual(errors, []);
         await page.close();
     } finally {
-        plain.closeAllConnections();
-        plain.close();
+        await plain.stop();
+    }
+});
+
+// The files of make web-dist's archive, as tar lists them.
+function archived(archive) {
+    return execFileSync('tar', ['-tzf', archive], { encoding: 'utf8' }).split('\n').filter(Boolean);
+}
+
+test("make web-dist's archive, unpacked on a plain static host: one reload, the engine plays and analyses, then offline; installable", async () => {
+    execFileSync('sh', [path.join(root, 'web/dist.sh'), web], { stdio: 'ignore' });
+    const archive = path.join(web, 'falconte-web.tar.gz');
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'falconte-host-'));
+    execFileSync('tar', ['-xzf', archive, '-C', folder]);
+    // An address of its own (a free port): no service worker or cache left by another test. The
+    // browser's own context, not an incognito one, where pages are never installable.
+    let plain = await plainServer(folder);
+    const url = plain.url;
+    const page = await browser.newPage();
+    try {
+        page.errors = [];
+        page.on('pageerror', (error) => page.errors.push(error.message));
+        const requested = new Set();
+        page.on('request', (request) => {
+            const asked = new URL(request.url());
+            if (asked.href.startsWith(url)) requested.add(asked.pathname.slice(1));
+        });
+        let loads = 0;
+        page.on('load', () => loads++);
+        // Every status the page shows, across its reloads, in the tab's session storage.
+        await page.evaluateOnNewDocument(() => {
+            const seen = () => JSON.parse(sessionStorage.getItem('statuses') || '[]');
+            document.addEventListener('DOMContentLoaded', () => {
+                const status = document.getElementById('status');
+                const note = () =>
+                    sessionStorage.setItem(
+                        'statuses',
+                        JSON.stringify([...seen(), status.textContent])
+                    );
+                note();
+                new MutationObserver(note).observe(status, { childList: true, subtree: true });
+            });
+        });
+        let started = Date.now();
+        await page.goto(url, { waitUntil: 'load' });
+        await waitReady(page);
+        const first = Date.now() - started;
+        assert.strictEqual(loads, 2, 'one reload on the first visit');
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null));
+        const statuses = await page.evaluate(() => JSON.parse(sessionStorage.getItem('statuses')));
+        assert.ok(!statuses.includes('Motore non disponibile'), statuses.join(', '));
+        assert.strictEqual(await text(page, 'message'), '');
+
+        // The engine answers a move, analyses and stops.
+        await click(page, 'e2', 'e4');
+        await waitMoves(page, 2);
+        await page.click('#analyse');
+        await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+            timeout: 20000,
+        });
+        await page.click('#analyse');
+        await waitIdle(page, 1000);
+        assert.match(await text(page, 'lines'), /\(prof\. \d+\)/);
+
+        // The manifest parses and names icons that exist, of the sizes it says; Chromium finds
+        // nothing that keeps the page from being installed.
+        const manifest = await page.evaluate(() =>
+            fetch('manifest.webmanifest').then((r) => r.json())
+        );
+        assert.strictEqual(manifest.short_name, 'Falconte');
+        assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+        assert.deepStrictEqual(manifest.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+        for (const icon of manifest.icons) {
+            const png = Buffer.from(
+                await page.evaluate(
+                    (src) =>
+                        fetch(src)
+                            .then((r) => r.arrayBuffer())
+                            .then((b) => [...new Uint8Array(b)]),
+                    icon.src
+                )
+            );
+            assert.strictEqual(png.toString('latin1', 1, 4), 'PNG', icon.src);
+            assert.strictEqual(`${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`, icon.sizes);
+        }
+        const cdp = await page.createCDPSession();
+        const { errors: manifestErrors } = await cdp.send('Page.getAppManifest');
+        assert.deepStrictEqual(manifestErrors, []);
+        const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+        assert.deepStrictEqual(installabilityErrors, []);
+
+        // The second visit, by the reload button: no reload of its own, the engine from the
+        // cache, isolated.
+        loads = 0;
+        started = Date.now();
+        await page.reload({ waitUntil: 'load' });
+        await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        const second = Date.now() - started;
+        assert.strictEqual(loads, 1);
+
+        // Offline: the host gone, the page reloaded still plays.
+        await plain.stop();
+        plain = null;
+        await page.click('#new-game');
+        await page.reload({ waitUntil: 'load' });
+        await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        await page.goto(url, { waitUntil: 'load' });
+        await waitReady(page);
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        await click(page, 'd2', 'd4');
+        await waitMoves(page, 2);
+        assert.deepStrictEqual(page.errors, []);
+        console.log(
+            `# measured engine ready on a plain host: first visit ${first} ms (its reload ` +
+                `included), second visit ${second} ms`
+        );
+
+        // The archive holds the worker and every file the page asked for, and nothing else.
+        const files = archived(archive);
+        const needed = [...requested].map((name) => name || 'index.html');
+        for (const name of needed) assert.ok(files.includes(name), name);
+        assert.deepStrictEqual(
+            files.filter((name) => name !== 'sw.js' && !needed.includes(name)),
+            []
+        );
+    } finally {
+        await page.close();
+        if (plain) await plain.stop();
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+});
+
+test('a new build uploaded over the old: the next visit fetches it, the one after shows it, the old cache gone', async () => {
+    execFileSync('sh', [path.join(root, 'web/dist.sh'), web], { stdio: 'ignore' });
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'falconte-host-'));
+    execFileSync('tar', ['-xzf', path.join(web, 'falconte-web.tar.gz'), '-C', folder]);
+    const plain = await plainServer(folder);
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    try {
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        const [old] = await cacheNames();
+        assert.match(old, /^falconte-[0-9a-f]{16}$/);
+        // The new build: another page title, and the worker stamped with another digest.
+        const edit = (name, from, to) => {
+            const file = path.join(folder, name);
+            const before = fs.readFileSync(file, 'utf8');
+            assert.ok(before.includes(from), name);
+            fs.writeFileSync(file, before.replace(from, to));
+        };
+        edit('index.html', '<title>Falconte: gioca e analizza', '<title>Falconte nuovo');
+        edit('sw.js', old.slice('falconte-'.length), 'f'.repeat(16));
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        await page.waitForFunction(
+            async () => (await caches.keys()).join() === 'falconte-' + 'f'.repeat(16),
+            { timeout: 20000 }
+        );
+        await page.goto(plain.url, { waitUntil: 'load' });
+        await waitReady(page);
+        assert.strictEqual(await page.title(), 'Falconte nuovo');
+        assert.ok(await page.evaluate(() => window.crossOriginIsolated));
+        assert.deepStrictEqual(errors, []);
+    } finally {
+        await page.close();
+        await plain.stop();
+        fs.rmSync(folder, { recursive: true, force: true });
     }
 });
 
@@ -611,4 +843,405 @@ test('bench in Chromium: the signature of the native program', async () => {
     assert.strictEqual(match[1], expected);
     console.log(`# measured WebAssembly in Chromium: ${last}`);
     await page.close();
+});
+
+// What the page keeps of a game and its settings: a refusal must leave all of it as it was.
+const gameRecord = (page) =>
+    page.evaluate(() => ({
+        pgn: window.falconte.pgnText(),
+        viewPly: window.falconte.state.viewPly,
+        startFen: window.falconte.state.startFen,
+        engineColour: window.falconte.state.engineColour,
+        timeControl: window.falconte.state.timeControl,
+        clocks: window.falconte.state.clocks,
+        settings: ['colour', 'time-control', 'strength', 'multipv'].map(
+            (id) => document.getElementById(id).value
+        ),
+    }));
+
+async function loadPgn(page, value) {
+    await page.$eval('details', (element) => (element.open = true));
+    await page.$eval('#pgn', (element, v) => (element.value = v), value);
+    await page.click('#load-pgn');
+}
+
+// Each bad input, by the field it is given in, and the words that must name its fault.
+const refusals = [
+    { what: 'garbage PGN', pgn: 'Ciao, questa non è una partita', says: /non sembra un PGN/ },
+    { what: 'an empty PGN', pgn: '  \n ', says: /il riquadro del PGN è vuoto/ },
+    {
+        what: 'a PGN cut in a comment',
+        pgn: '[Event "Prova"]\n[White "Rossi"]\n\n1. e4 e5 2. Nf3 {un commen',
+        says: /un commento aperto con \{ non è chiuso/,
+    },
+    {
+        what: 'a PGN cut in a tag',
+        pgn: '[Event "Prova"]\n[White "Ros',
+        says: /un'intestazione illeggibile o troncata/,
+    },
+    {
+        what: 'a PGN cut in a move',
+        pgn: '1. e4 e5 2. Nf',
+        says: /"Nf" non è una mossa legale \(mossa 2 del Bianco\)/,
+    },
+    {
+        what: 'a PGN cut in a variation',
+        pgn: '1. e4 e5 (1... c5 2. Nf3',
+        says: /una variante aperta con \( non è chiusa/,
+    },
+    {
+        what: 'a PGN whose FEN tag has the side not to move in check',
+        pgn: '[FEN "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1"]\n\n1. Kd2 *',
+        says: /posizione iniziale \(FEN\) non va: il Nero è sotto scacco ma la mossa è al Bianco/,
+    },
+    {
+        what: 'a FEN whose side not to move is in check',
+        fen: '4k3/8/8/8/8/8/4R3/4K3 w - - 0 1',
+        says: /il Nero è sotto scacco ma la mossa è al Bianco/,
+    },
+    {
+        what: 'two white kings',
+        fen: '4k3/8/8/8/8/8/8/K3K3 w - - 0 1',
+        says: /più di un re bianco/,
+    },
+    { what: 'no black king', fen: '8/8/8/8/8/8/8/4K3 w - - 0 1', says: /manca il re nero/ },
+    { what: 'an empty FEN', fen: '   ', says: /la FEN è vuota/ },
+    {
+        what: 'a pawn on the last rank',
+        fen: 'P3k3/8/8/8/8/8/8/4K3 w - - 0 1',
+        says: /un pedone sulla prima o sull’ottava traversa/,
+    },
+];
+
+test('bad input is refused in words, the game, its clocks and the settings left as they were', async () => {
+    const page = await openPage();
+    await page.select('#strength', '1400');
+    await click(page, 'e2', 'e4');
+    await waitMoves(page, 2);
+    await page.keyboard.press('ArrowLeft');
+    for (const refusal of refusals) {
+        const before = await gameRecord(page);
+        if (refusal.pgn !== undefined) await loadPgn(page, refusal.pgn);
+        else await setFen(page, refusal.fen);
+        const message = await text(page, 'message');
+        assert.match(message, refusal.says, refusal.what);
+        assert.match(message, /resta com'era/, refusal.what);
+        // The chess library's own words never reach the player.
+        assert.doesNotMatch(message, /Invalid|move:|must|FEN:/, refusal.what);
+        assert.deepStrictEqual(await gameRecord(page), before, refusal.what);
+    }
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('a PGN of several games: a list to choose from, nothing run together, the chosen one loaded', async () => {
+    const page = await openPage();
+    await click(page, 'd2', 'd4');
+    await waitMoves(page, 2);
+    const before = await gameRecord(page);
+    const games = [
+        {
+            white: 'Rossi',
+            black: 'Bianchi',
+            result: '1-0',
+            moves: '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7#',
+        },
+        { white: 'Verdi', black: 'Neri', result: '1/2-1/2', moves: '1. c4 c5 2. Nc3 Nc6' },
+        { white: 'Gialli', black: 'Blu', result: '*', moves: '1. Nf3 d5' },
+    ];
+    const pgn = games
+        .map(
+            (g) =>
+                `[White "${g.white}"]\n[Black "${g.black}"]\n[Result "${g.result}"]\n\n${g.moves} ${g.result}`
+        )
+        .join('\n\n');
+    await loadPgn(page, pgn);
+    assert.match(await text(page, 'message'), /contiene 3 partite/);
+    assert.deepStrictEqual(await gameRecord(page), before);
+    const options = await page.$$eval('#pgn-games option', (items) =>
+        items.map((o) => [o.value, o.textContent])
+    );
+    assert.deepStrictEqual(
+        options.slice(1),
+        games.map((g, i) => [String(i), `${i + 1}. ${g.white} - ${g.black}, ${g.result}`])
+    );
+    await page.select('#pgn-games', '1');
+    const expected = new Chess();
+    expected.loadPgn(games[1].moves);
+    assert.deepStrictEqual(
+        await page.evaluate(() => window.falconte.state.moves.map((m) => m.san)),
+        expected.history()
+    );
+    await page.select('#pgn-games', '0');
+    assert.match(await text(page, 'result'), /Scacco matto: vince il Bianco/);
+    assert.strictEqual(await moveCount(page), 7);
+    await page.close();
+});
+
+test('a game of 10,000 half-moves loads in well under a second and is browsed in milliseconds', async () => {
+    const page = await openPage();
+    const shuffle = ['Nf3', 'Nf6', 'Ng1', 'Ng8'];
+    const sans = Array.from({ length: 10000 }, (_, i) => shuffle[i % 4]);
+    const pgn = sans.map((san, i) => (i % 2 ? san : `${i / 2 + 1}. ${san}`)).join(' ');
+    await page.$eval('details', (element) => (element.open = true));
+    await page.$eval('#pgn', (element, v) => (element.value = v), pgn);
+    // Until the page has been drawn again with the game loaded; the best of three, as the
+    // machine's other work can take a core away at any time.
+    const loads = [];
+    for (let run = 0; run < 3; ++run) {
+        loads.push(
+            await page.evaluate(async () => {
+                const start = performance.now();
+                document.getElementById('load-pgn').click();
+                await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+                return performance.now() - start;
+            })
+        );
+        assert.strictEqual(await moveCount(page), 10000);
+    }
+    const loadMs = Math.min(...loads);
+    assert.ok(loadMs < 1000, `loaded in ${loads.join(', ')} ms`);
+    // Steps by key, then a click on a move far back: each in milliseconds.
+    const stepMs = await page.evaluate(() => {
+        const times = [];
+        for (let i = 0; i < 20; ++i) {
+            const start = performance.now();
+            document.dispatchEvent(
+                new KeyboardEvent('keydown', { key: 'ArrowLeft', bubbles: true })
+            );
+            times.push(performance.now() - start);
+        }
+        const start = performance.now();
+        document.querySelector('#moves [data-ply="5001"]').click();
+        times.push(performance.now() - start);
+        return times;
+    });
+    assert.strictEqual(await page.evaluate(() => window.falconte.state.viewPly), 5001);
+    const slowest = Math.max(...stepMs);
+    assert.ok(slowest < 50, `a step took ${slowest} ms`);
+    // The board shows the position after those moves, as chess.js plays them.
+    const chess = new Chess();
+    for (const san of sans.slice(0, 5001)) chess.move(san);
+    assert.strictEqual(await fen(page), chess.fen());
+    assert.strictEqual(await pieceOn(page, 'f3'), 'wN');
+    console.log(
+        `# measured 10,000 half-moves: loaded in ${loads.map((ms) => ms.toFixed(0)).join(', ')} ms, steps ${Math.min(...stepMs).toFixed(1)} to ${slowest.toFixed(1)} ms`
+    );
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('choices made before the first move apply at once; after it, to the next game', async () => {
+    const page = await openPage();
+    const sent = () => page.evaluate(() => window.falconte.engine.sent.slice());
+    await page.select('#strength', '1000');
+    let commands = await sent();
+    const level = commands.lastIndexOf('setoption name UCI_Elo value 1000');
+    assert.ok(level > commands.lastIndexOf('ucinewgame'), commands.join(' | '));
+    assert.ok(commands.lastIndexOf('setoption name UCI_LimitStrength value true') > 0);
+    await page.select('#time-control', 'clock:1:0');
+    assert.deepStrictEqual(await page.evaluate(() => window.falconte.state.clocks), {
+        w: 60000,
+        b: 60000,
+    });
+    assert.match(await text(page, 'clock-bottom'), /^1:00 · Tu$/);
+    // Black chosen: Falconte plays White and moves at once, at the level chosen.
+    await page.select('#colour', 'b');
+    await waitMoves(page, 1);
+    commands = await sent();
+    const go = commands.findIndex((c, i) => i > level && c.startsWith('go '));
+    assert.ok(go > level, commands.join(' | '));
+    assert.match(commands[go], /^go wtime 60000 btime 60000 /);
+    // The game has begun: a new level waits for the next game, and the engine is told nothing.
+    const count = commands.length;
+    await page.select('#strength', '1800');
+    assert.match(await text(page, 'message'), /prossima partita/);
+    assert.ok(!(await sent()).slice(count).some((c) => c.includes('UCI_Elo')));
+    await page.click('#new-game');
+    commands = await sent();
+    assert.ok(
+        commands.lastIndexOf('setoption name UCI_Elo value 1800') >
+            commands.lastIndexOf('ucinewgame')
+    );
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test("the clocks wait for White's first move, then run", async () => {
+    const page = await openPage();
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    assert.strictEqual(await text(page, 'clock-bottom'), '5:00 · Tu');
+    assert.strictEqual(await text(page, 'clock-top'), '5:00 · Falconte');
+    assert.strictEqual(await page.$$eval('.clock.running', (c) => c.length), 0);
+    await click(page, 'e2', 'e4');
+    await waitMoves(page, 2);
+    await new Promise((resolve) => setTimeout(resolve, 1200));
+    const left = await page.evaluate(() => window.falconte.state.clocks);
+    // White's first move cost nothing; its clock runs from Falconte's answer.
+    assert.strictEqual(left.w, 300000);
+    assert.ok(await page.$eval('#clock-bottom', (c) => c.classList.contains('running')));
+    assert.match(await text(page, 'clock-bottom'), /^4:5\d · Tu$/);
+    await page.close();
+});
+
+test('a move made while the engine loads is kept and answered once it is ready', async () => {
+    const page = await openPage({ ready: false });
+    await page.waitForFunction(() => window.falconte && window.falconte.state);
+    const readyBefore = await page.evaluate(() => window.falconte.engine.isReady);
+    await click(page, 'e2', 'e4');
+    assert.strictEqual(readyBefore, false, 'the engine was ready before the move');
+    assert.strictEqual(await pieceOn(page, 'e4'), 'wP');
+    assert.doesNotMatch(await text(page, 'message'), /vuota/);
+    await waitReady(page);
+    await waitMoves(page, 2);
+    const moves = await page.evaluate(() => window.falconte.state.moves.map((m) => m.san));
+    const chess = new Chess();
+    for (const san of moves) chess.move(san);
+    assert.strictEqual(moves[0], 'e4');
+    await page.close();
+});
+
+test('after the analysis stops, browsing to another position clears its lines', async () => {
+    const page = await openPage();
+    await loadPgn(page, '1. e4 e5 2. Nf3 Nc6');
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    await page.click('#analyse');
+    await waitIdle(page);
+    // Still beside their position: they stay.
+    assert.notStrictEqual(await text(page, 'lines'), '');
+    await page.keyboard.press('ArrowLeft');
+    assert.strictEqual(await text(page, 'lines'), '');
+    await page.keyboard.press('ArrowRight');
+    assert.strictEqual(await text(page, 'lines'), '');
+    assert.ok(await page.evaluate(() => window.falconte.engine.idle()));
+    await page.close();
+});
+
+test('the arrow keys browse wherever the focus is, except in text fields', async () => {
+    const page = await openPage();
+    await loadPgn(page, '1. e4 e5 2. Nf3 Nc6 3. Bb5');
+    const cases = [
+        { focus: '#strength', browses: true },
+        { focus: '#colour', browses: true },
+        { focus: '#new-game', browses: true },
+        { focus: '#fen', browses: false },
+        { focus: '#pgn', browses: false },
+        { focus: '#custom-minutes', browses: false, open: 'custom' },
+    ];
+    for (const { focus, browses, open } of cases) {
+        if (open) await page.select('#time-control', open);
+        await page.click('#last');
+        const settings = await page.$$eval('select', (all) => all.map((s) => s.value));
+        await page.focus(focus);
+        await page.keyboard.press('ArrowLeft');
+        await page.keyboard.press('ArrowLeft');
+        const ply = await page.evaluate(() => window.falconte.state.viewPly);
+        assert.strictEqual(ply, browses ? 3 : 5, focus);
+        // A select keeps its choice.
+        if (browses)
+            assert.deepStrictEqual(
+                await page.$$eval('select', (all) => all.map((s) => s.value)),
+                settings,
+                focus
+            );
+    }
+    await page.close();
+});
+
+test('the game and the settings survive a reload; only a new game clears the game', async () => {
+    const page = await openPage();
+    await page.select('#multipv', '2');
+    await click(page, 'e2', 'e4');
+    await waitMoves(page, 2);
+    await click(page, 'g1', 'f3');
+    await waitMoves(page, 4);
+    await page.select('#strength', '1200');
+    await page.click('#flip');
+    await page.keyboard.press('ArrowLeft');
+    const before = await gameRecord(page);
+    await page.reload({ waitUntil: 'load' });
+    await waitReady(page);
+    const after = await gameRecord(page);
+    // The clock that ran goes on from where it stood.
+    for (const side of ['w', 'b']) {
+        assert.ok(after.clocks[side] <= before.clocks[side], side);
+        assert.ok(after.clocks[side] > before.clocks[side] - 10000, side);
+    }
+    delete before.clocks;
+    delete after.clocks;
+    assert.deepStrictEqual(after, before);
+    assert.strictEqual(await page.$eval('#board .square', (s) => s.dataset.square), 'h1');
+    // The engine was not asked to move for the human.
+    await waitIdle(page);
+    assert.strictEqual(await moveCount(page), 4);
+    await page.click('#new-game');
+    await page.reload({ waitUntil: 'load' });
+    await waitReady(page);
+    assert.strictEqual(await moveCount(page), 0);
+    assert.strictEqual(await page.$eval('#strength', (s) => s.value), '1200');
+    // What does not hold together in storage gives a new game (or the default settings), not a
+    // broken page.
+    const broken = [
+        { key: 'falconte.game', value: '{"startFen": 1, "length": 0}', kept: 0 },
+        { key: 'falconte.moves', value: '{"startFen": "x", "moves": [null]}', kept: 0 },
+        { key: 'falconte.settings', value: 'not json', kept: 2 },
+    ];
+    for (const { key, value, kept } of broken) {
+        await click(page, 'e2', 'e4');
+        await waitMoves(page, 2);
+        // Written as the next page starts: the page leaving saves its own game on the way out.
+        const { identifier } = await page.evaluateOnNewDocument(
+            (k, v) => localStorage.setItem(k, v),
+            key,
+            value
+        );
+        await page.reload({ waitUntil: 'load' });
+        await page.removeScriptToEvaluateOnNewDocument(identifier);
+        await waitReady(page);
+        assert.strictEqual(await moveCount(page), kept, key);
+        assert.match(await text(page, 'clock-bottom'), /· Tu$/, key);
+        await page.click('#new-game');
+    }
+    assert.strictEqual(await page.$eval('#strength', (s) => s.value), 'full');
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+test('opened as a file: the page says it must be served, and how', async () => {
+    const page = await browser.newPage();
+    await page.goto('file://' + path.join(web, 'index.html'), { waitUntil: 'load' });
+    assert.strictEqual(await text(page, 'status'), 'Pagina aperta come file');
+    assert.match(await text(page, 'message'), /va servita da un server.*make web-serve/);
+    await page.close();
+});
+
+test('served on every interface: its addresses printed; from another address, plain http has no engine and says why', async () => {
+    const [child, urls] = await startServer(18200, '0.0.0.0');
+    try {
+        const own = networkAddresses();
+        assert.deepStrictEqual(urls, [
+            'http://127.0.0.1:18200/',
+            ...own.map((a) => `http://${a}:18200/`),
+        ]);
+        // On the machine itself the page is isolated and has its engine.
+        const local = await openPage({ url: urls[0] });
+        assert.strictEqual(await text(local, 'status'), 'Pronto');
+        await local.close();
+        if (own.length === 0) return;
+        // Plain http to a network address is not a secure origin: no shared memory, no engine.
+        const page = await openPage({ url: urls[1], ready: false });
+        await page.waitForFunction(
+            () => document.getElementById('status').textContent === 'Motore non disponibile'
+        );
+        assert.match(await text(page, 'message'), /solo a pagine https o aperte da 127\.0\.0\.1/);
+        await click(page, 'e2', 'e4');
+        assert.strictEqual(await pieceOn(page, 'e4'), 'wP');
+        assert.deepStrictEqual(page.errors, []);
+        await page.close();
+    } finally {
+        child.kill();
+    }
 });
