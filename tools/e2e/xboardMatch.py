@@ -5,7 +5,7 @@ Falconte move announced in a form xboard reads, thinking output in the saved PGN
 
 Usage: xboardMatch.py BUILD_DIR OUT_DIR [GAMES] [--uci]. Exit status 0 when every check passes.
 Without --uci Falconte speaks xboard's protocol, 40 moves in 1 minute. With --uci it is a UCI
-engine behind polyglot, as xboard loads UCI engines, at 2 minutes + 1 second with pondering on;
+engine behind polyglot, as xboard loads UCI engines, at 1 minute + 1 second with pondering on;
 polyglot's log of the UCI dialogue then gives the engine's own view of its thinking times.
 The PGN, xboard's debug log (and polyglot's) and the engine's exit log stay in OUT_DIR."""
 
@@ -19,7 +19,7 @@ XBOARD = shutil.which("xboard") or "/usr/games/xboard"
 FAIRYMAX = shutil.which("fairymax") or "/usr/games/fairymax"
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 MATCH_SECONDS = 1500  # two games at 40 moves in 1 minute take well under this
-UCI_MATCH_SECONDS = 2400  # two games at 2 minutes + 1 second: at most 2 x 2 x (2 + ~2) minutes
+UCI_MATCH_SECONDS = 1800  # two games at 1 minute + 1 second: at most 2 x 2 x (1 + ~2) minutes
 
 
 def run_match(build_dir, out_dir, games, uci):
@@ -51,7 +51,7 @@ def run_match(build_dir, out_dir, games, uci):
         adapter = ('polyglot -noini -ec "%fcp" -ed "%fd" -log true -lf "'
                    + os.path.join(out_dir, "polyglot.log") + '"')
         first = ["-fcp", "./falconte", "-fd", engine_dir, "-fUCI", "-adapterCommand", adapter]
-        clock = ["-tc", "2", "-inc", "1", "-ponder"]
+        clock = ["-tc", "1", "-inc", "1", "-ponder"]
     else:
         first = ["-fcp", "./falconte", "-fd", engine_dir]
         clock = ["-tc", "1", "-mps", "40"]
