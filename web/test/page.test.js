@@ -593,6 +593,111 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     await phone.close();
 });
 
+// Colours as WCAG measures them: the relative luminance of an sRGB colour, and the contrast of
+// two (1 for the same colour, 21 for black on white).
+function luminance([r, g, b]) {
+    const linear = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
+}
+function contrast(a, b) {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// Each element's text colour and the background it is seen on: its own, or the nearest
+// ancestor's that is not transparent. Colours as [r, g, b].
+const colourParts = {
+    page: 'body',
+    header: 'header',
+    status: '#status',
+    clock: '#clock-top',
+    moves: '#moves li span',
+    'move numbers': '#moves li .number',
+    lines: '#lines li',
+    button: '#analyse',
+    select: '#colour',
+};
+function colours(page) {
+    return page.evaluate((parts) => {
+        const rgb = (text) => {
+            const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
+            return { rgb: [r, g, b], opaque: a > 0 };
+        };
+        const seen = {};
+        for (const [name, selector] of Object.entries(parts)) {
+            const element = document.querySelector(selector);
+            let behind = element;
+            while (behind && !rgb(getComputedStyle(behind).backgroundColor).opaque)
+                behind = behind.parentElement;
+            seen[name] = {
+                text: rgb(getComputedStyle(element).color).rgb,
+                background: behind
+                    ? rgb(getComputedStyle(behind).backgroundColor).rgb
+                    : [255, 255, 255],
+            };
+        }
+        const style = (selector, property) =>
+            rgb(getComputedStyle(document.querySelector(selector))[property]).rgb;
+        seen.squares = {
+            light: style('.square.light', 'backgroundColor'),
+            dark: style('.square.dark', 'backgroundColor'),
+            white: style('.piece.white', 'color'),
+            black: style('.piece.black', 'color'),
+        };
+        return seen;
+    }, colourParts);
+}
+
+test('a dark scheme when the system asks for one: dark page, light text, readable everywhere, the board too', async () => {
+    const page = await openPage();
+    // A move and a line on show, so the move list and the engine's lines have text to measure.
+    await click(page, 'e2', 'e4');
+    await waitMoves(page, 2);
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    await page.click('#analyse');
+    await waitIdle(page);
+    const schemes = {};
+    for (const scheme of ['light', 'dark']) {
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        schemes[scheme] = await colours(page);
+    }
+    const { light, dark } = schemes;
+    assert.ok(luminance(light.page.background) > 0.7, `light page ${light.page.background}`);
+    assert.ok(luminance(dark.page.background) < 0.05, `dark page ${dark.page.background}`);
+    assert.ok(luminance(dark.page.text) > 0.6, `dark page's text ${dark.page.text}`);
+    for (const [scheme, seen] of Object.entries(schemes))
+        for (const name of Object.keys(colourParts)) {
+            const { text, background } = seen[name];
+            assert.ok(
+                contrast(text, background) >= 4.5,
+                `${scheme}: ${name} ${text} on ${background}, contrast ${contrast(text, background).toFixed(2)}`
+            );
+        }
+    // Every part of the page but the board changes with the scheme.
+    for (const name of Object.keys(colourParts))
+        assert.notDeepStrictEqual(dark[name], light[name], `${name} the same in both schemes`);
+    // The board: its squares told apart, and each colour of piece clear on either square (the
+    // pieces' outlines aside).
+    for (const [scheme, { squares }] of Object.entries(schemes)) {
+        const pairs = [
+            ['light square', squares.light, 'dark square', squares.dark, 2],
+            ['white piece', squares.white, 'dark square', squares.dark, 3],
+            ['black piece', squares.black, 'light square', squares.light, 3],
+            ['black piece', squares.black, 'dark square', squares.dark, 3],
+        ];
+        for (const [a, colourA, b, colourB, least] of pairs)
+            assert.ok(
+                contrast(colourA, colourB) >= least,
+                `${scheme}: ${a} ${colourA} on ${b} ${colourB}`
+            );
+    }
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
 // A plain static server, as any host is: the files with their types and nothing else, no
 // isolation headers, as `python3 -m http.server` serves them. Files in `without` are missing.
 async function plainServer(folder, { port = 0, without = [] } = {}) {
