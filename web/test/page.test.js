@@ -698,6 +698,80 @@ test('a dark scheme when the system asks for one: dark page, light text, readabl
     await page.close();
 });
 
+// What must be in a phone's first screen with no scrolling, as the page opens at the top.
+const phoneFirstScreen = {
+    board: '#board',
+    'top clock': '#clock-top',
+    'bottom clock': '#clock-bottom',
+    "the engine's line": '#lines li',
+    'the move list': '#moves',
+    'the last move': '#moves li:last-child span:last-child',
+};
+
+test("on a phone: the board the screen's width; clocks, engine line and moves in the first screen; fingers' tap targets", async () => {
+    const [width, height] = [390, 844];
+    const page = await openPage({ width, height });
+    for (const [from, to, count] of [
+        ['e2', 'e4', 2],
+        ['g1', 'f3', 4],
+        ['f1', 'c4', 6],
+    ]) {
+        await click(page, from, to);
+        await waitMoves(page, count);
+    }
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    // The line leads with its evaluation: pawns for White or a mate.
+    assert.match(await text(page, 'lines'), /^([+-]?\d+\.\d\d|#-?\d+) \(prof\. \d+\) /);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    for (const [name, selector] of Object.entries(phoneFirstScreen)) {
+        const box = await (await page.$(selector)).boundingBox();
+        assert.ok(
+            box &&
+                box.width > 0 &&
+                box.height > 0 &&
+                box.x >= 0 &&
+                box.y >= 0 &&
+                box.x + box.width <= width &&
+                box.y + box.height <= height,
+            `${name}: ${JSON.stringify(box)}`
+        );
+    }
+    // The list scrolls to the move on show: it is inside the list's box, not cut off below.
+    const list = await (await page.$('#moves')).boundingBox();
+    const last = await (await page.$(phoneFirstScreen['the last move'])).boundingBox();
+    assert.ok(
+        last.y >= list.y && last.y + last.height <= list.y + list.height,
+        `the last move ${JSON.stringify(last)} in the list ${JSON.stringify(list)}`
+    );
+    const board = await (await page.$('#board')).boundingBox();
+    assert.ok(board.width >= width - 16, `the board ${board.width} px wide`);
+    await page.click('#analyse');
+    await waitIdle(page);
+    // Every button, list, field and move a finger taps, the ones in the closed section too.
+    await page.$eval('details', (element) => (element.open = true));
+    const small = await page.$$eval(
+        'button, select, input, summary, #moves li span[data-ply]',
+        (elements) =>
+            elements
+                .map((element) => [element, element.getBoundingClientRect()])
+                .filter(([, box]) => box.width > 0)
+                .filter(([, box]) => box.height < 44)
+                .map(([element, box]) => `${element.id || element.textContent} ${box.height} px`)
+    );
+    assert.deepStrictEqual(small, []);
+    assert.ok(
+        (await page.$$eval('#moves li span[data-ply]', (spans) => spans.length)) === 6,
+        'the six moves listed'
+    );
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(overflow <= width, `page ${overflow} px wide`);
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
 // A plain static server, as any host is: the files with their types and nothing else, no
 // isolation headers, as `python3 -m http.server` serves them. Files in `without` are missing.
 async function plainServer(folder, { port = 0, without = [] } = {}) {
