@@ -643,6 +643,9 @@ function colours(page) {
             dark: style('.square.dark', 'backgroundColor'),
             white: style('.piece.white', 'color'),
             black: style('.piece.black', 'color'),
+            coordinates: rgb(
+                getComputedStyle(document.querySelector('.square[data-rank]'), '::before').color
+            ).rgb,
         };
         return seen;
     }, colourParts);
@@ -679,14 +682,16 @@ test('a dark scheme when the system asks for one: dark page, light text, readabl
     // Every part of the page but the board changes with the scheme.
     for (const name of Object.keys(colourParts))
         assert.notDeepStrictEqual(dark[name], light[name], `${name} the same in both schemes`);
-    // The board: its squares told apart, and each colour of piece clear on either square (the
-    // pieces' outlines aside).
+    // The board: its squares told apart, and each colour of piece and the coordinates clear on
+    // either square (the pieces' outlines aside).
     for (const [scheme, { squares }] of Object.entries(schemes)) {
         const pairs = [
             ['light square', squares.light, 'dark square', squares.dark, 2],
             ['white piece', squares.white, 'dark square', squares.dark, 3],
             ['black piece', squares.black, 'light square', squares.light, 3],
             ['black piece', squares.black, 'dark square', squares.dark, 3],
+            ['coordinates', squares.coordinates, 'light square', squares.light, 3],
+            ['coordinates', squares.coordinates, 'dark square', squares.dark, 3],
         ];
         for (const [a, colourA, b, colourB, least] of pairs)
             assert.ok(
