@@ -3,7 +3,8 @@
 // from FEN, analysis started, followed and stopped, a fast game played to its end and its PGN
 // read back by chess.js, bad input refused with the game left as it was, a PGN of several games
 // and one of 10,000 half-moves, choices made before the first move, the clocks, a move made
-// while the engine loads, the arrow keys, a reload, and the engine's bench inside the browser;
+// while the engine loads, the arrow keys, a reload, the dark scheme, a phone's first screen and
+// its tap targets, and the engine's bench inside the browser;
 // and make web-dist's archive on a plain static host: isolated by the service worker after one
 // reload, offline, installable, and updated by a new build. Stop latencies, the times of the
 // first engine move and of the engine ready on a plain host are printed as "# measured" lines.
