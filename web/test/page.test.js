@@ -3,7 +3,8 @@
 // from FEN, analysis started, followed and stopped, a fast game played to its end and its PGN
 // read back by chess.js, bad input refused with the game left as it was, a PGN of several games
 // and one of 10,000 half-moves, choices made before the first move, the clocks, a move made
-// while the engine loads, the arrow keys, a reload, and the engine's bench inside the browser;
+// while the engine loads, the arrow keys, a reload, the dark scheme, a phone's first screen and
+// its tap targets, and the engine's bench inside the browser;
 // and make web-dist's archive on a plain static host: isolated by the service worker after one
 // reload, offline, installable, and updated by a new build. Stop latencies, the times of the
 // first engine move and of the engine ready on a plain host are printed as "# measured" lines.
@@ -591,6 +592,190 @@ test('the first engine move and the screenshots, on a desktop and on a phone', a
     assert.ok(overflow <= 390, `page ${overflow} px wide`);
     await phone.screenshot({ path: path.join(shots, 'phone.png'), fullPage: true });
     await phone.close();
+});
+
+// Colours as WCAG measures them: the relative luminance of an sRGB colour, and the contrast of
+// two (1 for the same colour, 21 for black on white).
+function luminance([r, g, b]) {
+    const linear = (c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * linear(r / 255) + 0.7152 * linear(g / 255) + 0.0722 * linear(b / 255);
+}
+function contrast(a, b) {
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+}
+
+// Each element's text colour and the background it is seen on: its own, or the nearest
+// ancestor's that is not transparent. Colours as [r, g, b].
+const colourParts = {
+    page: 'body',
+    header: 'header',
+    status: '#status',
+    clock: '#clock-top',
+    moves: '#moves li span',
+    'move numbers': '#moves li .number',
+    lines: '#lines li',
+    button: '#analyse',
+    select: '#colour',
+};
+function colours(page) {
+    return page.evaluate((parts) => {
+        const rgb = (text) => {
+            const [r, g, b, a = 1] = text.match(/[\d.]+/g).map(Number);
+            return { rgb: [r, g, b], opaque: a > 0 };
+        };
+        const seen = {};
+        for (const [name, selector] of Object.entries(parts)) {
+            const element = document.querySelector(selector);
+            let behind = element;
+            while (behind && !rgb(getComputedStyle(behind).backgroundColor).opaque)
+                behind = behind.parentElement;
+            seen[name] = {
+                text: rgb(getComputedStyle(element).color).rgb,
+                background: behind
+                    ? rgb(getComputedStyle(behind).backgroundColor).rgb
+                    : [255, 255, 255],
+            };
+        }
+        const style = (selector, property) =>
+            rgb(getComputedStyle(document.querySelector(selector))[property]).rgb;
+        seen.squares = {
+            light: style('.square.light', 'backgroundColor'),
+            dark: style('.square.dark', 'backgroundColor'),
+            white: style('.piece.white', 'color'),
+            black: style('.piece.black', 'color'),
+            coordinates: rgb(
+                getComputedStyle(document.querySelector('.square[data-rank]'), '::before').color
+            ).rgb,
+        };
+        return seen;
+    }, colourParts);
+}
+
+test('a dark scheme when the system asks for one: dark page, light text, readable everywhere, the board too', async () => {
+    const page = await openPage();
+    // A move and a line on show, so the move list and the engine's lines have text to measure.
+    await click(page, 'e2', 'e4');
+    await waitMoves(page, 2);
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    await page.click('#analyse');
+    await waitIdle(page);
+    const schemes = {};
+    for (const scheme of ['light', 'dark']) {
+        await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+        schemes[scheme] = await colours(page);
+    }
+    const { light, dark } = schemes;
+    assert.ok(luminance(light.page.background) > 0.7, `light page ${light.page.background}`);
+    assert.ok(luminance(dark.page.background) < 0.05, `dark page ${dark.page.background}`);
+    assert.ok(luminance(dark.page.text) > 0.6, `dark page's text ${dark.page.text}`);
+    for (const [scheme, seen] of Object.entries(schemes))
+        for (const name of Object.keys(colourParts)) {
+            const { text, background } = seen[name];
+            assert.ok(
+                contrast(text, background) >= 4.5,
+                `${scheme}: ${name} ${text} on ${background}, contrast ${contrast(text, background).toFixed(2)}`
+            );
+        }
+    // Every part of the page but the board changes with the scheme.
+    for (const name of Object.keys(colourParts))
+        assert.notDeepStrictEqual(dark[name], light[name], `${name} the same in both schemes`);
+    // The board: its squares told apart, and each colour of piece and the coordinates clear on
+    // either square (the pieces' outlines aside).
+    for (const [scheme, { squares }] of Object.entries(schemes)) {
+        const pairs = [
+            ['light square', squares.light, 'dark square', squares.dark, 2],
+            ['white piece', squares.white, 'dark square', squares.dark, 3],
+            ['black piece', squares.black, 'light square', squares.light, 3],
+            ['black piece', squares.black, 'dark square', squares.dark, 3],
+            ['coordinates', squares.coordinates, 'light square', squares.light, 3],
+            ['coordinates', squares.coordinates, 'dark square', squares.dark, 3],
+        ];
+        for (const [a, colourA, b, colourB, least] of pairs)
+            assert.ok(
+                contrast(colourA, colourB) >= least,
+                `${scheme}: ${a} ${colourA} on ${b} ${colourB}`
+            );
+    }
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
+});
+
+// What must be in a phone's first screen with no scrolling, as the page opens at the top.
+const phoneFirstScreen = {
+    board: '#board',
+    'top clock': '#clock-top',
+    'bottom clock': '#clock-bottom',
+    "the engine's line": '#lines li',
+    'the move list': '#moves',
+    'the last move': '#moves li:last-child span:last-child',
+};
+
+test("on a phone: the board the screen's width; clocks, engine line and moves in the first screen; fingers' tap targets", async () => {
+    const [width, height] = [390, 844];
+    const page = await openPage({ width, height });
+    for (const [from, to, count] of [
+        ['e2', 'e4', 2],
+        ['g1', 'f3', 4],
+        ['f1', 'c4', 6],
+    ]) {
+        await click(page, from, to);
+        await waitMoves(page, count);
+    }
+    await page.click('#analyse');
+    await page.waitForFunction(() => document.querySelectorAll('#lines li').length > 0, {
+        timeout: 20000,
+    });
+    // The line leads with its evaluation: pawns for White or a mate.
+    assert.match(await text(page, 'lines'), /^([+-]?\d+\.\d\d|#-?\d+) \(prof\. \d+\) /);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    for (const [name, selector] of Object.entries(phoneFirstScreen)) {
+        const box = await (await page.$(selector)).boundingBox();
+        assert.ok(
+            box &&
+                box.width > 0 &&
+                box.height > 0 &&
+                box.x >= 0 &&
+                box.y >= 0 &&
+                box.x + box.width <= width &&
+                box.y + box.height <= height,
+            `${name}: ${JSON.stringify(box)}`
+        );
+    }
+    // The list scrolls to the move on show: it is inside the list's box, not cut off below.
+    const list = await (await page.$('#moves')).boundingBox();
+    const last = await (await page.$(phoneFirstScreen['the last move'])).boundingBox();
+    assert.ok(
+        last.y >= list.y && last.y + last.height <= list.y + list.height,
+        `the last move ${JSON.stringify(last)} in the list ${JSON.stringify(list)}`
+    );
+    const board = await (await page.$('#board')).boundingBox();
+    assert.ok(board.width >= width - 16, `the board ${board.width} px wide`);
+    await page.click('#analyse');
+    await waitIdle(page);
+    // Every button, list, field and move a finger taps, the ones in the closed section too.
+    await page.$eval('details', (element) => (element.open = true));
+    const small = await page.$$eval(
+        'button, select, input, summary, #moves li span[data-ply]',
+        (elements) =>
+            elements
+                .map((element) => [element, element.getBoundingClientRect()])
+                .filter(([, box]) => box.width > 0)
+                .filter(([, box]) => box.height < 44)
+                .map(([element, box]) => `${element.id || element.textContent} ${box.height} px`)
+    );
+    assert.deepStrictEqual(small, []);
+    assert.ok(
+        (await page.$$eval('#moves li span[data-ply]', (spans) => spans.length)) === 6,
+        'the six moves listed'
+    );
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth);
+    assert.ok(overflow <= width, `page ${overflow} px wide`);
+    assert.deepStrictEqual(page.errors, []);
+    await page.close();
 });
 
 // A plain static server, as any host is: the files with their types and nothing else, no
